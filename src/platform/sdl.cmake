@@ -9,7 +9,8 @@ add_library(cb_platform_sdl STATIC
   sdl_print.cpp
   frame_upload.cpp
   wayland_shortcuts.cpp
-  x11_window_state.cpp)
+  x11_window_state.cpp
+  x11_console_keys.cpp)
 target_link_libraries(cb_platform_sdl PUBLIC cb_platform)
 
 # On X11 the window manager's own word on whether the window is iconified (WM_STATE).

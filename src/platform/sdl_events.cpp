@@ -7,6 +7,7 @@
 
 #include "platform/sdl_keys.h"
 #include "platform/sdl_platform.h"
+#include "platform/wayland_shortcuts.h"
 #include "platform/x11_window_state.h"
 
 namespace cb {
@@ -91,6 +92,9 @@ bool SdlPlatform::pauseHoldingInput(double seconds) {
 }
 
 bool SdlPlatform::deliverPending(InputSink& sink) {
+    // What the compositor said of our shortcuts since the last look (it may have taken them
+    // back) is acted on at once, before any key that follows is read.
+    if (shortcuts_) shortcuts_->keepHolding();
     // The queue is read as it stands now; what arrives meanwhile waits for the next call.
     // Motion is held back until something else is delivered or the queue is empty. The
     // pending point is delivered before the next event is taken off the queue, so that a
@@ -151,15 +155,17 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
                     holdKeyboardAgain();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    keepFullScreen(false);
                     render();
                     break;
                 // The window minimised (the info panel's links do it, and so can the desktop),
                 // back, shown, or given or denied the keyboard: the desktop's shortcuts are let
                 // go or held again. On X11 the window manager's WM_STATE alone says when the
-                // window is back (below); elsewhere these events do.
+                // window is back (below); elsewhere these events do. A restore is also what
+                // SDL reports when the desktop took full screen away.
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!x11State_ || !x11State_->available()) returnFromMinimised();
+                    keepFullScreen(!x11State_ || !x11State_->available());
                     updateKeyboardHold();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -178,7 +184,7 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
                 if (x11State_->iconic())
                     minimisedFromFullScreen_ = fullScreenTaken_;
                 else
-                    returnFromMinimised();
+                    keepFullScreen(true);
                 updateKeyboardHold();
             }
             return false;

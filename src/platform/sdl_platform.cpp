@@ -14,6 +14,7 @@
 #include "platform/frame_upload.h"
 #include "platform/midi_synth.h"
 #include "platform/wayland_shortcuts.h"
+#include "platform/x11_console_keys.h"
 #include "platform/x11_window_state.h"
 
 namespace cb {
@@ -91,6 +92,7 @@ SdlPlatform::SdlPlatform(const Image& icon) {
         if (!window_) fail("cannot create the window");
         shortcuts_ = std::make_unique<WaylandShortcuts>(window_);
         x11State_ = std::make_unique<X11WindowState>(window_);
+        consoleKeys_ = std::make_unique<X11ConsoleKeys>(window_);
         if (!icon.pixels.empty()) {
             if (SDL_Surface* surface = surfaceOver(icon)) {
                 SDL_SetWindowIcon(window_, surface);
@@ -122,8 +124,10 @@ void SdlPlatform::shutDown() {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
     }
-    // Our requests to the compositor go before the window and SDL's connection do.
+    // Our requests to the compositor go before the window and SDL's connection do, and the X
+    // server's keymap is whole again before the program ends.
     shortcuts_.reset();
+    consoleKeys_.reset();
     x11State_.reset();
     closeMixer();
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -237,8 +241,14 @@ void SdlPlatform::minimizeWindow() {
     SDL_MinimizeWindow(window_);
 }
 
-void SdlPlatform::returnFromMinimised() {
-    if (!minimisedFromFullScreen_) return;
+void SdlPlatform::keepFullScreen(bool back) {
+    if (!fullScreenTaken_ || !windowShows()) return;
+    // Back from a minimise: only the event that tells so may end it (on X11 the window manager's
+    // WM_STATE), since the window may show for a moment while it is on its way down.
+    // Otherwise the window shows without the full screen it took: the desktop took it away
+    // (GNOME leaves full screen at a drag down from the top edge of a touch screen).
+    const bool takenAway = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
+    if (minimisedFromFullScreen_ ? !back : !takenAway) return;
     minimisedFromFullScreen_ = false;
     // Out of full screen and in again: SDL sets the mode only on that change.
     SDL_SetWindowFullscreen(window_, 0);
@@ -301,38 +311,58 @@ void SdlPlatform::removeKeyboardFilter(uint32_t) {
     updateKeyboardHold();
 }
 
+bool SdlPlatform::windowShows() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool iconic = x11State_ && x11State_->iconic();
+    return !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !iconic;
+}
+
 bool SdlPlatform::keyboardHoldWanted() const {
     // A hidden window has no place on the desktop for the compositor to grant the request to
     // (GNOME ignores it), so it is made when the window shows.
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    const bool iconic = x11State_ && x11State_->iconic();
-    return filterInstalled_ && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !iconic;
+    return filterInstalled_ && windowShows();
 }
 
 void SdlPlatform::updateKeyboardHold() {
     const bool hold = keyboardHoldWanted();
     if (shortcuts_ && shortcuts_->available()) {
-        shortcuts_->discardReplies();
         // Wayland: the compositor honours the request only while the window has the keyboard,
         // so it stands for as long as the window shows, minimised or not (a Wayland window is
-        // never told it is minimised). SDL's own grab stays off: it would make a second request
-        // for the same surface, which the compositor answers by disconnecting.
+        // never told it is minimised). SDL's own keyboard grab stays off: it would make a second
+        // request for the same surface, which the compositor answers by disconnecting.
         if (hold)
             shortcuts_->hold();
         else
             shortcuts_->release();
+        // The pointer stays in the window while it has the pointer's focus (SDL confines it
+        // through the pointer-constraints protocol), so that a click meant for another screen
+        // does not take the keyboard away.
+        SDL_SetWindowMouseGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
         return;
     }
     // X11: SDL grabs the keyboard whenever the window gains it, and the X server drops the
     // grab whenever the window stops being viewable. Some window managers minimise a window
     // without unmapping it, so the grab is let go explicitly while the window is minimised or
     // iconified (a parent types in the browser a link opened) and asked for again when the
-    // window is back; holdKeyboardAgain takes it again as the window shows.
+    // window is back; holdKeyboardAgain takes it again as the window shows. The pointer is held
+    // in the window with the keyboard, and the server's own keys are held with them.
     SDL_SetWindowKeyboardGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
+    if (x11State_) {
+        if (hold)
+            x11State_->grabInput();
+        else
+            x11State_->releasePointer();
+    }
+    if (consoleKeys_) {
+        if (hold)
+            consoleKeys_->hold();
+        else
+            consoleKeys_->release();
+    }
 }
 
 void SdlPlatform::holdKeyboardAgain() {
-    if (x11State_ && keyboardHoldWanted()) x11State_->grabKeyboard();
+    if (x11State_ && keyboardHoldWanted()) x11State_->grabInput();
 }
 
 void SdlPlatform::setDisplayMode(int width, int height, int bitsPerPixel) {

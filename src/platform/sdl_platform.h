@@ -25,6 +25,7 @@ namespace cb {
 
 class MidiSynth;
 class WaylandShortcuts;
+class X11ConsoleKeys;
 class X11WindowState;
 
 class SdlPlatform : public Platform {
@@ -89,13 +90,18 @@ class SdlPlatform : public Platform {
     // the window shows and is not minimised, and lets them go otherwise.
     void updateKeyboardHold();
     bool keyboardHoldWanted() const;
-    // X11: the keyboard grabbed again as the window shows again (see X11WindowState).
+    // Shown, and neither minimised nor iconified.
+    bool windowShows() const;
+    // X11: the keyboard and the pointer grabbed again as the window shows again (see
+    // X11WindowState).
     void holdKeyboardAgain();
     // Full screen as setDisplayMode took it: the mode (or the desktop's size on Wayland).
     void takeFullScreen();
-    // Back from being minimised: full screen and the book's mode again. Window managers that
-    // do not tell SDL a window was restored would otherwise leave the desktop's mode on.
-    void returnFromMinimised();
+    // Full screen and the book's mode again wherever the window shows without them: back from
+    // being minimised (`back`: the event says the window is back; window managers that do not
+    // tell SDL a window was restored would otherwise leave the desktop's mode on), or after the
+    // desktop took full screen away.
+    void keepFullScreen(bool back);
     // Lets go of the cached cursors whose pictures nobody else holds any more.
     void forgetUnheldCursors();
     void openMixer();
@@ -124,6 +130,8 @@ class SdlPlatform : public Platform {
     std::unique_ptr<WaylandShortcuts> shortcuts_;
     // On X11, whether the window manager has the window iconified; unavailable elsewhere.
     std::unique_ptr<X11WindowState> x11State_;
+    // On X11, the keys the X server acts on itself (a switch to a text console).
+    std::unique_ptr<X11ConsoleKeys> consoleKeys_;
     // A Wayland compositor keeps its own display mode whatever the program asks for.
     bool compositorKeepsMode_ = false;
     // setDisplayMode took the screen, and restoreDisplayMode has not given it back.

@@ -21,10 +21,18 @@ struct WaylandConnection {
     wl_registry* registry = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* manager = nullptr;
     std::vector<wl_seat*> seats;
-    std::vector<zwp_keyboard_shortcuts_inhibitor_v1*> inhibitors;
+    // One request a seat, with what the compositor last said of it.
+    struct Request {
+        zwp_keyboard_shortcuts_inhibitor_v1* inhibitor = nullptr;
+        bool active = false;
+        // It was active and the compositor took it back (GNOME's Super+Escape): ask again.
+        bool withdrawn = false;
+    };
+    std::vector<std::unique_ptr<Request>> requests;
 
     ~WaylandConnection() {
-        for (auto* inhibitor : inhibitors) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor);
+        for (auto& request : requests)
+            zwp_keyboard_shortcuts_inhibitor_v1_destroy(request->inhibitor);
         for (wl_seat* seat : seats) wl_seat_destroy(seat);
         if (manager) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(manager);
         if (registry) wl_registry_destroy(registry);
@@ -57,6 +65,35 @@ void forgetGlobal(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {announceGlobal, forgetGlobal};
 
+// The compositor honours the request (the window has the keyboard and the desktop agreed) or
+// stops honouring it: the window lost the keyboard, or the person at the desktop took the
+// shortcuts back (GNOME's Super+Escape), after which that request is never honoured again.
+void requestActive(void* data, zwp_keyboard_shortcuts_inhibitor_v1*) {
+    auto& request = *static_cast<WaylandConnection::Request*>(data);
+    request.active = true;
+}
+
+void requestInactive(void* data, zwp_keyboard_shortcuts_inhibitor_v1*) {
+    auto& request = *static_cast<WaylandConnection::Request*>(data);
+    // Only a request that was honoured is asked again: one the compositor never honoured
+    // (a stored Deny) would otherwise be asked again and again.
+    if (request.active) request.withdrawn = true;
+    request.active = false;
+}
+
+const zwp_keyboard_shortcuts_inhibitor_v1_listener kRequestListener = {requestActive,
+                                                                       requestInactive};
+
+// Asks the compositor for every shortcut of the seat while the surface has its keyboard.
+std::unique_ptr<WaylandConnection::Request> makeRequest(WaylandConnection& c, wl_seat* seat) {
+    auto request = std::make_unique<WaylandConnection::Request>();
+    request->inhibitor =
+        zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(c.manager, c.surface, seat);
+    zwp_keyboard_shortcuts_inhibitor_v1_add_listener(request->inhibitor, &kRequestListener,
+                                                     request.get());
+    return request;
+}
+
 }  // namespace
 
 WaylandShortcuts::WaylandShortcuts(SDL_Window* window) {
@@ -86,27 +123,38 @@ WaylandShortcuts::WaylandShortcuts(SDL_Window* window) {
 WaylandShortcuts::~WaylandShortcuts() = default;
 
 void WaylandShortcuts::hold() {
-    if (!connection_ || !connection_->inhibitors.empty()) return;
+    if (!connection_ || !connection_->requests.empty()) return;
     // One request for the surface on each seat; a second one for the same pair would be a
     // protocol error that ends the connection, so SDL's keyboard grab must stay off meanwhile.
     for (wl_seat* seat : connection_->seats)
-        connection_->inhibitors.push_back(
-            zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
-                connection_->manager, connection_->surface, seat));
+        connection_->requests.push_back(makeRequest(*connection_, seat));
     // Sent at once rather than with SDL's next frame, so that no key slips through meanwhile.
     wl_display_flush(connection_->display);
 }
 
 void WaylandShortcuts::release() {
-    if (!connection_ || connection_->inhibitors.empty()) return;
-    for (auto* inhibitor : connection_->inhibitors)
-        zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor);
-    connection_->inhibitors.clear();
+    if (!connection_ || connection_->requests.empty()) return;
+    for (auto& request : connection_->requests)
+        zwp_keyboard_shortcuts_inhibitor_v1_destroy(request->inhibitor);
+    connection_->requests.clear();
     wl_display_flush(connection_->display);
 }
 
-void WaylandShortcuts::discardReplies() {
-    if (connection_) wl_display_dispatch_queue_pending(connection_->display, connection_->queue);
+void WaylandShortcuts::keepHolding() {
+    if (!connection_) return;
+    wl_display_dispatch_queue_pending(connection_->display, connection_->queue);
+    // A withdrawn request stays withdrawn; a new one for the same surface and seat is granted
+    // again as the desktop granted the first (GNOME remembers the parent's Allow), so the
+    // shortcuts are back with the book at once.
+    bool asked = false;
+    for (size_t i = 0; i < connection_->requests.size(); ++i) {
+        auto& request = connection_->requests[i];
+        if (!request->withdrawn) continue;
+        zwp_keyboard_shortcuts_inhibitor_v1_destroy(request->inhibitor);
+        request = makeRequest(*connection_, connection_->seats[i]);
+        asked = true;
+    }
+    if (asked) wl_display_flush(connection_->display);
 }
 
 }  // namespace cb

@@ -32,9 +32,11 @@ class WaylandShortcuts {
     // Every shortcut goes to the window while it has the keyboard, until release().
     void hold();
     void release();
-    // Takes what the compositor said about the request (it only reports whether the request is
-    // honoured at the moment) off our event queue, so that it does not pile up.
-    void discardReplies();
+    // Takes what the compositor said about the requests off our event queue, and asks again
+    // where the desktop took back a request it had honoured (GNOME's Super+Escape gives the
+    // shortcuts back to the desktop until the window asks again). Called on every pass of the
+    // event loop.
+    void keepHolding();
 
   private:
     std::unique_ptr<WaylandConnection> connection_;

@@ -45,11 +45,25 @@ bool X11WindowState::update(const SDL_Event& event) {
     return true;
 }
 
-void X11WindowState::grabKeyboard() const {
+void X11WindowState::grabInput() const {
     if (!display_) return;
     const Window ours = xWindowOf(window_);
-    if (ours != None)
-        XGrabKeyboard(display_, ours, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (ours == None) return;
+    XGrabKeyboard(display_, ours, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    // Events over our own window reach SDL as they always do; the grab only keeps the pointer
+    // inside it (confined to the window itself). Unlike SDL's own pointer grab, which retries for
+    // up to five seconds and then gives up for good, this one is simply tried again on the next
+    // change of the window.
+    const unsigned mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    XGrabPointer(display_, ours, True, mask, GrabModeAsync, GrabModeAsync, ours, None, CurrentTime);
+    XFlush(display_);
+}
+
+void X11WindowState::releasePointer() const {
+    if (!display_) return;
+    XUngrabPointer(display_, CurrentTime);
+    XFlush(display_);
 }
 
 // WM_STATE holds the state first (ICCCM 4.1.3.1); a window without it is not managed, and so

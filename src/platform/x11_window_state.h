@@ -27,13 +27,18 @@ class X11WindowState {
     // which iconic() then tells as it stands now.
     bool update(const SDL_Event& event);
     bool iconic() const { return iconic_; }
-    // Grabs the keyboard for the window again. The X server lets go of a grab whenever the
-    // window stops being viewable, and SDL grabs again only when it maps the window itself, or
-    // the pointer enters it, while it believes the window has the focus. A window manager that
-    // iconifies by unmapping the window's frame, or frames it anew for full screen, hands the
-    // focus back up to a second after the window shows, and the keyboard would be free until
-    // then. Fails harmlessly while the window is not viewable.
-    void grabKeyboard() const;
+    // Grabs the keyboard and the pointer for the window, the pointer confined to it: a click
+    // meant for another screen of the desktop never leaves the window. The X server lets go of
+    // a grab whenever the window stops being viewable, and SDL grabs the keyboard again only
+    // when it maps the window itself, or the pointer enters it, while it believes the window has
+    // the focus; SDL also lets go of the pointer whenever the focus changes. A window manager
+    // that iconifies by unmapping the window's frame, or frames it anew for full screen, hands
+    // the focus back up to a second after the window shows, and the keyboard would be free
+    // until then. Fails harmlessly while the window is not viewable: it is tried again on the
+    // next change.
+    void grabInput() const;
+    // Lets the pointer go anywhere again.
+    void releasePointer() const;
 
   private:
     bool readIconic(unsigned long xWindow) const;
