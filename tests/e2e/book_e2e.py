@@ -104,8 +104,9 @@ def window_state(win):
     return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out.strip()
 
 
-def keyboard_grabbed():
-    """Whether some client holds the X keyboard: another client's grab of it is refused."""
+def _grabbed_by_another(device):
+    """Whether some client holds the X keyboard or pointer: another client's grab of it is
+    refused."""
     x = ctypes.CDLL("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -114,15 +115,32 @@ def keyboard_grabbed():
     x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_int, ctypes.c_ulong]
     x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                               ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
+                               ctypes.c_ulong]
+    x.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x.XOpenDisplay(None)
+    root = x.XDefaultRootWindow(display)
     grab_success, grab_mode_async = 0, 1
-    result = x.XGrabKeyboard(display, x.XDefaultRootWindow(display), 1, grab_mode_async,
-                             grab_mode_async, 0)
-    if result == grab_success:
-        x.XUngrabKeyboard(display, 0)
+    if device == "keyboard":
+        result = x.XGrabKeyboard(display, root, 1, grab_mode_async, grab_mode_async, 0)
+        if result == grab_success:
+            x.XUngrabKeyboard(display, 0)
+    else:
+        result = x.XGrabPointer(display, root, 1, 0, grab_mode_async, grab_mode_async, 0, 0, 0)
+        if result == grab_success:
+            x.XUngrabPointer(display, 0)
     x.XCloseDisplay(display)
     return result != grab_success
+
+
+def keyboard_grabbed():
+    return _grabbed_by_another("keyboard")
+
+
+def pointer_grabbed():
+    return _grabbed_by_another("pointer")
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -142,16 +160,20 @@ def read_display_number(fd):
 
 
 class XServer:
-    """An X server of the test's own with a window manager on it: Xvfb at 1024 x 768, or, with
-    dummy=True, Xorg's dummy driver whose desktop runs at 1280 x 1024 (that needs root). It
+    """An X server of the test's own with a window manager on it (matchbox unless another is
+    named): Xvfb at 1024 x 768, or, with dummy=True, Xorg's dummy driver with the configuration
+    named, by default one screen whose desktop runs at 1280 x 1024 (that needs root). It
     takes the first free display number, or, with CB_X_DISPLAYS=first-last set, the first free
     one of that range, so that developers who share a machine keep out of each other's way."""
 
-    def __init__(self, dummy=False):
+    MATCHBOX = ("matchbox-window-manager", "-use_titlebar", "no")
+
+    def __init__(self, dummy=False, config="xorg-dummy.conf", window_manager=MATCHBOX):
         self.work = tempfile.mkdtemp(prefix="colouring-x-")
+        self.window_manager = list(window_manager)
         if dummy:
             command = ["Xorg", "-noreset", "-nolisten", "tcp",
-                       "-config", os.path.join(HERE, "xorg-dummy.conf"),
+                       "-config", os.path.join(HERE, config),
                        "-logfile", os.path.join(self.work, "xorg.log")]
         else:
             command = ["Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp"]
@@ -169,8 +191,7 @@ class XServer:
         self.start_window_manager()
 
     def start_window_manager(self):
-        self.wm = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"],
-                                   env=self.env, stdout=subprocess.DEVNULL,
+        self.wm = subprocess.Popen(self.window_manager, env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         time.sleep(0.5)
 

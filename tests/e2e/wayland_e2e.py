@@ -7,121 +7,39 @@ of the call, the case where a request made only on the keyboard's arrival comes 
 sway refuses to run as root, so the compositor and the program run as an ordinary user the
 test creates."""
 
-import glob
-import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from book_e2e import SKIP, Book, Checks, as_user
+from sway_session import TOOLS, USER, Sway, wait_for
 from wayland_pointer import VirtualPointer
 
-TOOLS = ("sway", "swaymsg", "wtype", "setpriv", "useradd")
 if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS):
     print("needs root, sway, wtype and setpriv: skipped")
     sys.exit(SKIP)
 
-USER = "cb-wayland"
 # A wide output: the program letterboxes its 1024 x 768 layout on it.
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1280, 800
-created_user = subprocess.run(["id", USER], capture_output=True).returncode != 0
-if created_user:
-    subprocess.run(["useradd", "-m", USER], check=True)
-
-work = tempfile.mkdtemp(prefix="colouring-wayland-")
-runtime = os.path.join(work, "runtime")
-traces = os.path.join(work, "traces")
-os.makedirs(runtime, mode=0o700)
-os.makedirs(traces)
-with open(os.path.join(work, "config"), "w") as config:
-    config.write("output * resolution %dx%d\n" % (OUTPUT_WIDTH, OUTPUT_HEIGHT))
-    for trace, combo in (("alt-tab", "Mod1+Tab"), ("super-d", "Mod4+d"), ("alt-f4", "Mod1+F4")):
-        config.write("bindsym %s exec touch %s/%s\n" % (combo, traces, trace))
-subprocess.run(["chown", "-R", USER, work], check=True)
-
-session = {"HOME": os.path.expanduser("~" + USER), "PATH": "/usr/bin:/bin",
-           "XDG_RUNTIME_DIR": runtime}
-sway_log = os.path.join(work, "sway.log")
-sway = subprocess.Popen(
-    as_user(USER) + ["sway", "-c", os.path.join(work, "config")],
-    env=dict(session, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
-             WLR_RENDERER="pixman"),
-    stdout=subprocess.DEVNULL, stderr=open(sway_log, "w"))
+sway = Sway(["output * resolution %dx%d" % (OUTPUT_WIDTH, OUTPUT_HEIGHT)],
+            {"alt-tab": "Mod1+Tab", "super-d": "Mod4+d", "alt-f4": "Mod1+F4"})
+session = sway.session
 books = []
 
 
 def clean_up(show_log):
     for book in books:
         book.cleanup()
-    sway.terminate()
-    try:
-        sway.wait(10)
-    except subprocess.TimeoutExpired:
-        sway.kill()
-    if show_log:
-        sys.stderr.write(open(sway_log).read()[-3000:])
-    shutil.rmtree(work, ignore_errors=True)
-    if created_user:
-        # Xwayland ends a moment after sway; a user with processes left cannot be removed.
-        wait_for(lambda: subprocess.run(["pgrep", "-u", USER], capture_output=True).returncode,
-                 5)
-        subprocess.run(["userdel", "-r", USER], capture_output=True)
+    sway.stop(show_log)
 
 
-def sockets():
-    displays = [p for p in glob.glob(os.path.join(runtime, "wayland-*")) if "." not in p]
-    ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
-    return displays and ipc and (os.path.basename(displays[0]), ipc[0])
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
-
-
-found = wait_for(sockets, 10)
-if not found:
-    clean_up(show_log=True)
-    sys.exit("sway did not start")
-session["WAYLAND_DISPLAY"], ipc = found
-
-
-def user_command(*args):
-    return subprocess.run(as_user(USER) + list(args), env=dict(session, SWAYSOCK=ipc),
-                          capture_output=True, text=True).stdout
-
-
-def keys(*args):
-    user_command("wtype", *args)
-
-
-def trace_names():
-    return sorted(os.listdir(traces))
-
-
-def clear_traces():
-    for name in trace_names():
-        os.remove(os.path.join(traces, name))
-
-
-def window_of(pid):
-    """sway's node of the program's window, or None."""
-    def walk(node):
-        if node.get("pid") == pid:
-            return node
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            found = walk(child)
-            if found:
-                return found
-        return None
-    return walk(json.loads(user_command("swaymsg", "-t", "get_tree")))
+keys = sway.keys
+trace_names = sway.traces_seen
+clear_traces = sway.clear_traces
+window_of = sway.window_of
+user_command = sway.command
 
 
 def full_screen_and_focused(pid):
@@ -150,10 +68,7 @@ try:
             "without the program the compositor's shortcuts run (%s)" % trace_names())
     clear_traces()
 
-    # Xwayland starts with the first X client; sway names its display to its children.
-    user_command("swaymsg", "exec", "printenv DISPLAY > %s/display" % work)
-    xdisplay = wait_for(lambda: os.path.exists(work + "/display") and
-                        open(work + "/display").read().strip(), 3)
+    xdisplay = sway.xwayland_display()
 
     book = Book(sys.argv[1], env=dict(session, DISPLAY=xdisplay or ""), user=USER)
     books.append(book)
@@ -193,7 +108,7 @@ try:
     time.sleep(0.5)
     keys("-M", "ctrl", "-k", "x", "-m", "ctrl")
     time.sleep(0.5)
-    pointer = VirtualPointer(os.path.join(runtime, session["WAYLAND_DISPLAY"]))
+    pointer = VirtualPointer(sway.socket)
     time.sleep(0.5)
     pointer.click(*on_output(368 + 53, 409 + 25), OUTPUT_WIDTH, OUTPUT_HEIGHT)
     try:

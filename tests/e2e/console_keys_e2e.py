@@ -1,0 +1,102 @@
+"""The keys the X server acts on itself: Ctrl+Alt+F1 to F12 switch to a text console whatever
+program holds the keyboard (as do, where the keymap has them, the keys that end the server or
+break every grab). While the book holds the keyboard the server's keymap carries none of those
+actions; while a parent has the desktop (a link of the info panel), and after every ending
+that gives the display back (Yes, SIGTERM), the keymap is exactly as it was before the book
+started, as the server's own dump of it shows."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+from book_e2e import Book, Checks, XServer, need_display, window_state
+
+need_display()
+server = XServer()
+os.environ["DISPLAY"] = server.display
+env = server.env
+c = Checks()
+SERVERS_OWN = ("SwitchScreen", "Terminate", "Private")
+
+
+def keymap():
+    return subprocess.run(["xkbcomp", "-xkb", server.display, "-"], env=env,
+                          capture_output=True, text=True).stdout
+
+
+def server_actions_on_keys(dump):
+    """The server's own actions that keys carry (the symbols section; the compatibility
+    section's rules name them too, for the keysyms, and stay)."""
+    symbols = dump[dump.find("xkb_symbols"):]
+    return sorted({a for a in SERVERS_OWN if re.search(r"\b%s\(" % a, symbols)})
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *args], env=env, capture_output=True)
+
+
+def click(x, y):
+    xdo("mousemove", str(x), str(y))
+    time.sleep(0.3)
+    xdo("click", "1")
+    time.sleep(0.5)
+
+
+def ended(book):
+    try:
+        return book.proc.wait(5)
+    except subprocess.TimeoutExpired:
+        return "still running"
+
+
+before = keymap()
+book = Book(sys.argv[1], env={"DISPLAY": server.display})
+book.record_links()
+try:
+    c.check("SwitchScreen" in before and "XF86Switch_VT_1" in before,
+            "the server's keymap switches consoles on Ctrl+Alt+F1 to F12")
+    book.start()
+    book.wait_until(7.5)
+    during = keymap()
+    held = re.search(r"key <FK01>[^}]*actions\[Group1\]=\s*\[\s*NoAction\(\)", during)
+    c.check(not server_actions_on_keys(during) and held is not None,
+            "while the book runs no key carries an action of the server's own (%s), F1's "
+            "included" % server_actions_on_keys(during))
+
+    # A parent's link: the desktop, console keys and all, is the parent's while the book is away.
+    win = book.window()
+    xdo("key", "ctrl+r")
+    time.sleep(0.5)
+    click(346 + 165, 395 + 31)
+    deadline = time.monotonic() + 5
+    while window_state(win) != "Iconic" and time.monotonic() < deadline:
+        time.sleep(0.1)
+    # The book lets go as it learns it is iconified, a moment after the window manager says so.
+    while keymap() != before and time.monotonic() < deadline + 3:
+        time.sleep(0.1)
+    c.check(window_state(win) == "Iconic" and keymap() == before,
+            "minimised by a link (%s), the keymap is the desktop's own again" % window_state(win))
+    xdo("windowactivate", "--sync", win)
+    time.sleep(1)
+    c.check(not server_actions_on_keys(keymap()), "back, the console keys are held again")
+    click(632 + 36, 269 + 13)  # the panel's close button
+
+    xdo("key", "ctrl+x")
+    time.sleep(0.5)
+    click(368 + 53, 409 + 25)
+    code = ended(book)
+    c.check(code == 0 and keymap() == before,
+            "after Ctrl+X and Yes (%s) the keymap is exactly as before" % code)
+
+    book.start()
+    book.wait_until(7.5)
+    c.check(not server_actions_on_keys(keymap()), "started again, the console keys are held")
+    code = book.stop()
+    c.check(code == 0 and keymap() == before,
+            "after SIGTERM (%s) the keymap is exactly as before" % code)
+finally:
+    book.cleanup()
+    server.stop()
+c.finish()
