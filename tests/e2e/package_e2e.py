@@ -1,6 +1,7 @@
 """The Debian package as a family gets it: scripts/package builds it from the existing build,
-lintian finds no error in it, apt installs it, and a new unprivileged account starts the book
-from PATH on the X display, prints to the tests' CUPS-PDF queue and quits with Ctrl+X and
+lintian finds no error in it (and nothing at all about the parents' set-up command), apt installs
+it with that command and its manual page, and a new unprivileged account starts the book from
+PATH on the X display, prints to the tests' CUPS-PDF queue and quits with Ctrl+X and
 Yes, while nothing of the installed tree changes. The session for a child's account runs the
 book under cage and ends when the book ends. Removing the package leaves none of its files.
 
@@ -11,6 +12,7 @@ manager and the print system that scripts/test starts.
     package_e2e.py SOURCE_DIR BUILD_DIR"""
 
 import glob
+import gzip
 import os
 import pwd
 import shutil
@@ -25,6 +27,8 @@ from book_e2e import SKIP, Checks, Picture, need_display, screenshot, xdotool
 PACKAGE = "colouring-book"
 PROGRAM_DIR = "/usr/lib/colouring-book"
 DATA_DIR = "/usr/share/colouring-book"
+SETUP_COMMAND = "/usr/bin/colouring-book-setup"
+SETUP_PAGE = "/usr/share/man/man1/colouring-book-setup.1.gz"
 DESKTOP_FILES = ["/usr/share/applications/colouring-book.desktop",
                  "/usr/share/wayland-sessions/colouring-book.desktop"]
 
@@ -160,6 +164,9 @@ try:
         print("      lintian: " + tag)
     errors = [t for t in tags if t.startswith("E: ")]
     c.check(lint.returncode == 0 and not errors, "lintian reports no error %s" % errors)
+    about_setup = [t for t in tags if "colouring-book-setup" in t]
+    c.check(not about_setup, "lintian has nothing to say about the set-up command %s"
+            % about_setup)
     contents = run("dpkg-deb", "--contents", deb).stdout
     c.check("MY_PICTURE" not in contents, "the package ships no MY_PICTURE folder")
 
@@ -169,6 +176,12 @@ try:
     c.check(got.returncode == 0 and we_installed, "apt-get installs the package %s" % failure)
     if not we_installed:
         c.finish()
+    setup_help = run(SETUP_COMMAND, "--help")
+    c.check(os.access(SETUP_COMMAND, os.X_OK) and setup_help.returncode == 0 and
+            "--kiosk" in setup_help.stdout and os.path.isfile(SETUP_PAGE) and
+            gzip.open(SETUP_PAGE, "rt").readline().startswith(".TH COLOURING-BOOK-SETUP 1"),
+            "the package installs %s, which runs, and its manual page %s"
+            % (SETUP_COMMAND, SETUP_PAGE))
     for desktop in DESKTOP_FILES:
         valid = run("desktop-file-validate", desktop)
         c.check(valid.returncode == 0 and not valid.stdout.strip(),
