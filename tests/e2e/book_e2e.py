@@ -93,6 +93,29 @@ def screenshot(save_as=None):
     return Picture(*read_ppm(out))
 
 
+def wait_for(condition, seconds, step=0.1):
+    """What condition() gives once it is true, or what it still gives after the seconds given."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+def stop_processes(processes):
+    """Ends the processes a test started, the last started first: SIGTERM, then SIGKILL for one
+    still there after ten seconds."""
+    for proc in reversed(processes):
+        if proc.poll() is None:
+            proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 

@@ -28,7 +28,7 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks, Picture, as_user
+from book_e2e import SKIP, Book, Checks, Picture, as_user, stop_processes, wait_for
 from kwin_fake_input import (FakeInput, KEY_ESC, KEY_F4, KEY_LEFTALT, KEY_LEFTCTRL, KEY_LEFTMETA,
                              KEY_TAB, KEY_X)
 
@@ -105,28 +105,13 @@ def start(command, log, env=session):
     return proc
 
 
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
-
 
 def clean_up(show_log):
     if keyboard:
         keyboard.close()
     for book in books:
         book.cleanup()
-    for proc in reversed(services):
-        if proc.poll() is None:
-            proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+    stop_processes(services)
     if show_log and os.path.exists(kwin_log):
         sys.stderr.write(open(kwin_log, errors="replace").read()[-3000:])
     shutil.rmtree(work, ignore_errors=True)

@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Checks, Picture, need_display, screenshot, xdotool
+from book_e2e import SKIP, Checks, Picture, need_display, screenshot, wait_for, xdotool
 
 PACKAGE = "colouring-book"
 PROGRAM_DIR = "/usr/lib/colouring-book"
@@ -85,16 +85,6 @@ def executable(pid):
         return os.readlink("/proc/%d/exe" % pid)
     except OSError:
         return None
-
-
-def wait_for(predicate, seconds, step=0.1):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
 
 
 def pdf_folder(user):

@@ -28,7 +28,7 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Checks, as_user
+from book_e2e import SKIP, Checks, as_user, stop_processes, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.dirname(os.path.dirname(HERE))
@@ -101,15 +101,6 @@ def start_service(command, log, **kwargs):
     services.append(proc)
     return proc
 
-
-def wait_for(predicate, seconds, step=0.1):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
 
 
 def login():
@@ -464,13 +455,7 @@ try:
                 "%s: status %d with a message, nothing changed (%s)"
                 % (label, done.returncode, said(done)[:200]))
 finally:
-    for proc in reversed(services):
-        if proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+    stop_processes(services)
     if account:
         left = run(["pgrep", "-u", name]).stdout.split()
         for pid in left:

@@ -9,21 +9,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from book_e2e import as_user
+from book_e2e import as_user, wait_for
 
 USER = "cb-wayland"
 TOOLS = ("sway", "swaymsg", "wtype", "setpriv", "useradd")
 
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
 
 
 class Sway:

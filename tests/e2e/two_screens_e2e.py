@@ -14,8 +14,8 @@ import sys
 import time
 
 from book_e2e import (SKIP, Book, Checks, XServer, as_user, keyboard_grabbed, pointer_grabbed,
-                      window_state)
-from sway_session import TOOLS, Sway, wait_for
+                      wait_for, window_state)
+from sway_session import TOOLS, Sway
 from wayland_pointer import VirtualPointer
 
 if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so") \

@@ -13,8 +13,8 @@ import subprocess
 import sys
 import time
 
-from book_e2e import SKIP, Book, Checks, as_user
-from sway_session import TOOLS, USER, Sway, wait_for
+from book_e2e import SKIP, Book, Checks, as_user, wait_for
+from sway_session import TOOLS, USER, Sway
 from wayland_pointer import VirtualPointer
 
 if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS):
