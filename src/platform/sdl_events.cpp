@@ -34,21 +34,6 @@ int programButtons(Uint32 sdlState) {
     return mask;
 }
 
-// Events that reach the program in their own right, and so must not overtake motion that
-// came before them.
-bool isDelivered(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_QUIT:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Looks at the event at the head of the queue without taking it off.
 bool peekEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -91,6 +76,29 @@ bool SdlPlatform::pauseHoldingInput(double seconds) {
     return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
+// Events that reach the program in their own right, and so must not overtake motion that
+// came before them.
+bool SdlPlatform::reachesSink(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_QUIT:
+            return true;
+        case SDL_FINGERDOWN:
+            return !touch_.down;
+        case SDL_FINGERUP:
+            return isTrackedFinger(event.tfinger);
+        default:
+            return false;
+    }
+}
+
+bool SdlPlatform::isTrackedFinger(const SDL_TouchFingerEvent& finger) const {
+    return touch_.down && touch_.device == finger.touchId && touch_.finger == finger.fingerId;
+}
+
 bool SdlPlatform::deliverPending(InputSink& sink) {
     // What the compositor said of our shortcuts since the last look (it may have taken them
     // back) is acted on at once, before any key that follows is read.
@@ -103,7 +111,7 @@ bool SdlPlatform::deliverPending(InputSink& sink) {
     bool delivered = false;
     SDL_Event event;
     while (peekEvent(event)) {
-        if (motion.pending && isDelivered(event)) {
+        if (motion.pending && reachesSink(event)) {
             motion.pending = false;
             delivered = true;
             sink.pointerMoved(motion.x, motion.y, motion.buttons);
@@ -122,12 +130,14 @@ bool SdlPlatform::deliverPending(InputSink& sink) {
 bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputSink& sink) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // fingers: see below
             // The renderer has already put the coordinates in the 1024 x 768 layout. Over the
             // bars of a letterboxed display they fall outside it and are passed on as they are.
             buttonsHeld_ = programButtons(event.motion.state);
             motion = {true, event.motion.x, event.motion.y, buttonsHeld_};
             return false;
         case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) return false;
             const int button = programButton(event.button.button);
             if (!button) return false;
             buttonsHeld_ |= button;
@@ -135,12 +145,17 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
             return true;
         }
         case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) return false;
             const int button = programButton(event.button.button);
             if (!button) return false;
             buttonsHeld_ &= ~button;
             sink.buttonReleased(event.button.x, event.button.y, button, buttonsHeld_);
             return true;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return deliverTouch(event, motion, sink);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return deliverKey(event, sink);
@@ -199,6 +214,38 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
             return false;
         default:
             return false;
+    }
+}
+
+// A finger on the screen is the left button: the first finger down presses it, moves with it
+// and lets it go; every other finger while it is down is ignored (a second finger, a palm).
+// SDL's own translation into mouse events is off, because it never hears that a touch was taken
+// over by the desktop (a Wayland compositor's cancel, as GNOME sends when its edge gesture
+// starts): it then counted the finger as down for good and lost the child's next tap. SDL does
+// end such a touch itself once the same finger goes down again, and here that is simply a
+// release before the press.
+bool SdlPlatform::deliverTouch(const SDL_Event& event, PendingMotion& motion, InputSink& sink) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    if (event.type == SDL_FINGERDOWN ? touch_.down : !isTrackedFinger(finger)) return false;
+    // The renderer has put the position in the layout, as a share of its width and height.
+    const int x = static_cast<int>(std::lround(finger.x * kWidth));
+    const int y = static_cast<int>(std::lround(finger.y * kHeight));
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            touch_ = {true, finger.touchId, finger.fingerId};
+            // The pointer goes where the finger is before it presses there, as a mouse would.
+            sink.pointerMoved(x, y, buttonsHeld_);
+            buttonsHeld_ |= kLeftButton;
+            sink.buttonPressed(x, y, kLeftButton, buttonsHeld_);
+            return true;
+        case SDL_FINGERMOTION:
+            motion = {true, x, y, buttonsHeld_};
+            return false;
+        default:
+            touch_.down = false;
+            buttonsHeld_ &= ~kLeftButton;
+            sink.buttonReleased(x, y, kLeftButton, buttonsHeld_);
+            return true;
     }
 }
 

@@ -20,6 +20,7 @@ struct SDL_Texture;
 struct SDL_Cursor;
 struct Mix_Chunk;
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace cb {
 
@@ -109,12 +110,16 @@ class SdlPlatform : public Platform {
     void render();
     void recreateTexture();
     void reapChildren();
+    // Whether the event reaches the sink in its own right (motion is held back until then).
+    bool reachesSink(const SDL_Event& event) const;
+    bool isTrackedFinger(const SDL_TouchFingerEvent& finger) const;
     // Delivers what the queue holds now; says whether any input reached the sink.
     bool deliverPending(InputSink& sink);
     // One event taken off the queue (motion only updates `motion`); true when it reached the
     // sink.
     bool dispatch(const SDL_Event& event, PendingMotion& motion, InputSink& sink);
     bool deliverKey(const SDL_Event& event, InputSink& sink);
+    bool deliverTouch(const SDL_Event& event, PendingMotion& motion, InputSink& sink);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -124,6 +129,13 @@ class SdlPlatform : public Platform {
     bool sdlOpen_ = false;
 
     int buttonsHeld_ = 0;
+    // The finger that stands for the left button while it is down.
+    struct Touch {
+        bool down = false;
+        int64_t device = 0;
+        int64_t finger = 0;
+    };
+    Touch touch_;
     KeyboardFilter filter_ = nullptr;
     bool filterInstalled_ = false;
     // The compositor's shortcuts on a Wayland desktop; unavailable on any other.

@@ -170,12 +170,17 @@ void Window::compose(Rect r) {
     }
 }
 
+PictureBox* Window::pointedAt(int x, int y) {
+    if (capture_) return capture_;
+    return backgroundCaptured_ ? nullptr : boxAt(x, y);
+}
+
 MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int shift) {
     return {button, shift, static_cast<float>(x - box.Left()), static_cast<float>(y - box.Top())};
 }
 
 void Window::refreshCursor() {
-    const PictureBox* box = capture_ ? capture_ : boxAt(lastX_, lastY_);
+    const PictureBox* box = pointedAt(lastX_, lastY_);
     const Cursor* wanted = (box && box->cursor().image) ? &box->cursor() : &cursor;
     if (!wanted->image || (shownCursor_.image == wanted->image &&
                            shownCursor_.hotX == wanted->hotX && shownCursor_.hotY == wanted->hotY))
@@ -188,7 +193,7 @@ void Window::pointerMoved(int x, int y, int buttons) {
     lastX_ = x;
     lastY_ = y;
     refreshCursor();
-    PictureBox* box = capture_ ? capture_ : boxAt(x, y);
+    PictureBox* box = pointedAt(x, y);
     if (box) {
         if (box->MouseMove)
             dispatch([&] { box->MouseMove(argsFor(*box, x, y, buttons, modifiers_)); });
@@ -200,9 +205,14 @@ void Window::pointerMoved(int x, int y, int buttons) {
 void Window::buttonPressed(int x, int y, int button, int) {
     lastX_ = x;
     lastY_ = y;
-    PictureBox* box = capture_ ? capture_ : boxAt(x, y);
-    if (!box) return;
-    // A press gives the box the keyboard focus and captures the mouse until release.
+    PictureBox* box = pointedAt(x, y);
+    // A press captures the mouse until release: a press on a box gives the box the keyboard
+    // focus as well; a press on the window's own background keeps the boxes it is then dragged
+    // over from hearing of it (a drag from the background onto the page draws nothing).
+    if (!box) {
+        backgroundCaptured_ = true;
+        return;
+    }
     capture_ = box;
     focus_ = box;
     if (box->MouseDown) dispatch([&] { box->MouseDown(argsFor(*box, x, y, button, modifiers_)); });
@@ -212,7 +222,10 @@ void Window::buttonReleased(int x, int y, int button, int buttons) {
     lastX_ = x;
     lastY_ = y;
     PictureBox* box = capture_;
-    if (buttons == 0) capture_ = nullptr;
+    if (buttons == 0) {
+        capture_ = nullptr;
+        backgroundCaptured_ = false;
+    }
     if (box && button == kLeftButton && box->Visible() && box->Enabled() &&
         contains(box->place(), x, y) && box->Click)
         dispatch(box->Click);

@@ -48,6 +48,9 @@ class Window : public InputSink {
     void setFocus(PictureBox* box) { focus_ = box; }
     // The box that takes a click at this window pixel, or null for the window itself.
     PictureBox* boxAt(int x, int y) const;
+    // The box that hears of the pointer at this window pixel: the one holding the mouse since
+    // a press, or the one there; null for the window itself.
+    PictureBox* pointedAt(int x, int y);
 
     std::function<void(const MouseArgs&)> MouseMove;
     std::function<void(int keyCode, int shift)> KeyDown;
@@ -87,6 +90,8 @@ class Window : public InputSink {
     Picture background_;
     PictureBox* focus_ = nullptr;
     PictureBox* capture_ = nullptr;
+    // A press on the window's own background holds the mouse for the window until release.
+    bool backgroundCaptured_ = false;
     int lastX_ = -1, lastY_ = -1;
     int modifiers_ = 0;
     Image frame_;

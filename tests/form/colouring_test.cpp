@@ -186,6 +186,25 @@ TEST_F(Colouring, DraggingOffTheCanvasAndBackIsCutAtTheEdge) {
     EXPECT_EQ(state().LastX, 10);
 }
 
+TEST_F(Colouring, ADragFromTheBackgroundOntoThePageDrawsNothing) {
+    click(app.form.olovka);
+    press(50, 50);
+    release(50, 50);
+    const std::vector<uint32_t> before = canvas().pixels;
+    // Pressed above the page (as where a touch screen's edge gesture starts), dragged onto it.
+    press(400, -20);
+    move(400, 10, kLeftButton);
+    move(420, 40, kLeftButton);
+    release(420, 40);
+    EXPECT_EQ(canvas().pixels, before);
+    // The next press on the page draws from where it is, as before.
+    press(430, 50);
+    move(440, 50, kLeftButton);
+    release(440, 50);
+    EXPECT_EQ(at(435, 50), 0xFFFF0000u);
+    EXPECT_EQ(at(300, 50), kWhite);
+}
+
 TEST_F(Colouring, WithTheDropADragDrawsNothing) {
     const std::vector<uint32_t> before = canvas().pixels;
     press(101, 150);  // on the outline: no fill

@@ -146,6 +146,36 @@ TEST_F(SdlPlatformTest, MotionIsCoalescedButNeverOvertakesButtons) {
                               "release 40 40 1 2", "release 41 40 2 0", "press 41 40 4 4"}));
 }
 
+TEST_F(SdlPlatformTest, TheFirstFingerIsTheLeftButtonAndOtherFingersAreIgnored) {
+    open();
+    auto finger = [this](Uint32 type, SDL_FingerID id, float x, float y) {
+        cbtest::pushFinger(platform_->window(), type, id, x, y);
+    };
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f);  // a second finger, or a palm
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    finger(SDL_FINGERMOTION, 7, 0.125f, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.8f, 0.8f);
+    finger(SDL_FINGERUP, 7, 0.125f, 0.5f);
+    EXPECT_EQ(drain(), (Lines{"move 512 384 0", "press 512 384 1 1", "move 128 384 1",
+                              "release 128 384 1 0"}));
+
+    // The finger that was down when the desktop took its touch over is ended by SDL as the same
+    // finger goes down again: the new touch presses all the same. SDL's own mouse for a touch
+    // is not the book's.
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONUP;
+    mouse.button.which = SDL_TOUCH_MOUSEID;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&mouse);
+    EXPECT_EQ(drain(), (Lines{"move 512 192 0", "press 512 192 1 1", "release 512 192 1 0",
+                              "move 256 192 0", "press 256 192 1 1"}));
+}
+
 TEST_F(SdlPlatformTest, WaitingWithNothingToDoReturnsEmptyHanded) {
     auto& platform = open();
     RecordingSink sink;

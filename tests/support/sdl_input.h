@@ -29,6 +29,19 @@ inline void pushButton(SDL_Window* window, bool down, int x, int y,
     SDL_PushEvent(&e);
 }
 
+// A finger of a touch screen at (x, y), each a share of the window's width and height.
+inline void pushFinger(SDL_Window* window, Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.windowID = SDL_GetWindowID(window);
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
 // SDL_PushEvent stamps the event with the time it is queued.
 inline void pushKey(SDL_Window* window, bool down, SDL_Keycode sym, SDL_Scancode scancode,
                     Uint16 modifiers, bool repeat = false) {
