@@ -193,14 +193,17 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
             }
             return false;
         case SDL_SYSWMEVENT:
+            if (!x11State_) return false;
             // The window manager iconified the window or brought it back (perhaps both since
             // the last look: then it is simply back).
-            if (x11State_ && x11State_->update(event)) {
+            if (x11State_->update(event)) {
                 if (x11State_->iconic())
                     minimisedFromFullScreen_ = fullScreenTaken_;
                 else
                     keepFullScreen(true);
                 updateKeyboardHold();
+            } else if (x11State_->mayHaveLetGo(event)) {
+                holdKeyboardAgain();
             }
             return false;
         case SDL_RENDER_DEVICE_RESET:

@@ -348,11 +348,7 @@ void SdlPlatform::updateKeyboardHold() {
     // iconified (a parent types in the browser a link opened) and asked for again when the
     // window is back; holdKeyboardAgain takes it again as the window shows. The pointer is held
     // in the window with the keyboard, and the server's own keys are held with them.
-    // SDL is told of the pointer as well: it grabs the pointer again, confined to the window,
-    // whenever it takes the keyboard back (the focus returns, the pointer enters the window),
-    // where it would otherwise let go of ours.
     SDL_SetWindowKeyboardGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowMouseGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
     if (x11State_) {
         if (hold)
             x11State_->grabInput();

@@ -60,6 +60,21 @@ void X11WindowState::grabInput() const {
     XFlush(display_);
 }
 
+bool X11WindowState::mayHaveLetGo(const SDL_Event& event) const {
+    if (!display_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    switch (event.syswm.msg->msg.x11.event.type) {
+        case EnterNotify:
+        case FocusIn:
+        case FocusOut:
+        case MapNotify:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void X11WindowState::releasePointer() const {
     if (!display_) return;
     XUngrabPointer(display_, CurrentTime);

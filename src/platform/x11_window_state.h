@@ -39,6 +39,11 @@ class X11WindowState {
     void grabInput() const;
     // Lets the pointer go anywhere again.
     void releasePointer() const;
+    // Whether SDL, having handled this X event, may have let go of the pointer: it does so
+    // whenever the pointer enters the window, the focus changes or the window is mapped, unless
+    // it holds the pointer itself. (SDL is not asked to hold it: where its grab fails, on a
+    // window that is on its way down, it tries again for five seconds with the book frozen.)
+    bool mayHaveLetGo(const SDL_Event& event) const;
 
   private:
     bool readIconic(unsigned long xWindow) const;
