@@ -555,8 +555,9 @@ finally:
             if not queued.strip():
                 break
             time.sleep(0.2)
-        printed = [name for name in set(os.listdir(pdf_dir)) - pdfs_before
-                   if "Colouring_Book" in name]
+        # CUPS-PDF makes its folder with the first job it writes.
+        there = set(os.listdir(pdf_dir)) if os.path.isdir(pdf_dir) else set()
+        printed = [name for name in there - pdfs_before if "Colouring_Book" in name]
         print("pages printed: %d" % len(printed))
         for name in printed:
             os.remove(os.path.join(pdf_dir, name))

@@ -61,8 +61,9 @@ def wait_for_screen(condition, bound):
 
 
 def our_pdfs():
-    return {name for name in os.listdir(pdf_dir)
-            if name.endswith(".pdf") and "Colouring_Book" in name}
+    # CUPS-PDF makes its folder with the first job it writes: on a new machine there is none yet.
+    names = os.listdir(pdf_dir) if os.path.isdir(pdf_dir) else []
+    return {name for name in names if name.endswith(".pdf") and "Colouring_Book" in name}
 
 
 def render_new_pdf(before, into, bound=20):
