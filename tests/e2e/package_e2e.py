@@ -1,9 +1,14 @@
 """The Debian package as a family gets it: scripts/package builds it from the existing build,
-lintian finds no error in it (and nothing at all about the parents' set-up command), apt installs
-it with that command and its manual page, and a new unprivileged account starts the book from
-PATH on the X display, prints to the tests' CUPS-PDF queue and quits with Ctrl+X and
-Yes, while nothing of the installed tree changes. The session for a child's account runs the
-book under cage and ends when the book ends. Removing the package leaves none of its files.
+lintian finds no error in it (nothing at all about the parents' set-up command, and no hardening
+tag: the programs are built with Debian's hardening flags), apt installs it with that command and
+its manual page, and hardening-check passes for both programs. Software centres find it: its
+AppStream metadata is valid, pedantically, and the catalog that appstreamcli compose makes of the
+package's tree lists the book with its name, summary, content rating and its icon at 64 and
+128 px, rendered, like the installed 48 to 256 px icons, from the one SVG. A new unprivileged
+account starts the book from PATH on the X display, prints to the tests' CUPS-PDF queue and
+quits with Ctrl+X and Yes, while nothing of the installed tree changes. The session for a
+child's account runs the book under cage and ends when the book ends. Removing the package
+leaves none of its files.
 
 It installs into the machine's /usr and adds a user, so it runs only as root, and only where
 no colouring-book package is installed already; it needs the X display with its window
@@ -15,12 +20,15 @@ import glob
 import gzip
 import os
 import pwd
+import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ET
 
 from book_e2e import SKIP, Checks, Picture, need_display, screenshot, wait_for, xdotool
 
@@ -31,6 +39,12 @@ SETUP_COMMAND = "/usr/bin/colouring-book-setup"
 SETUP_PAGE = "/usr/share/man/man1/colouring-book-setup.1.gz"
 DESKTOP_FILES = ["/usr/share/applications/colouring-book.desktop",
                  "/usr/share/wayland-sessions/colouring-book.desktop"]
+PROGRAMS = [PROGRAM_DIR + "/colouring-book", PROGRAM_DIR + "/COLORS.EXE"]
+COMPONENT = "org.colouring_book.colouring_book"
+METAINFO = "/usr/share/metainfo/%s.metainfo.xml" % COMPONENT
+ICONS = "/usr/share/icons/hicolor"
+ICON_SIZES = (48, 64, 128, 256)
+TOOLS = ("apt-get", "lintian", "hardening-check", "appstreamcli", "desktop-file-validate")
 
 
 def skip(why):
@@ -108,6 +122,69 @@ def finished_pdfs(folder):
             if run("pdfinfo", p).returncode == 0]
 
 
+def png_size(path):
+    """The width and height in a PNG's header, or None for a file that is no PNG."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(24)
+    except OSError:
+        return None
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def hardening_missing(programs):
+    """What hardening-check finds missing in the programs: [(program, feature, its verdict,
+    the unprotected functions it names)].
+    Two of its findings are not faults of a program built on Debian 12, and are not counted.
+    It asks for control-flow protection, which no program built on Debian 12 has (gnome-shell
+    and sway neither): the C library's start-up files lack x86's CET note, and the linker
+    keeps the note only when every object has it. And it counts a program whose only C library
+    calls that have a fortified variant are memmove, memcpy or memset as unfortified: the
+    compiler makes those calls itself for the standard containers' copies, whose sizes only
+    the run knows, and no fortification can check them (its manual calls this a false alarm)."""
+    out = run("hardening-check", "--nocfprotection", "--verbose", *programs).stdout
+    found = []  # (program, feature, verdict, the unprotected functions it names)
+    program = None
+    for line in out.splitlines():
+        if not line.startswith((" ", "\t")):
+            program = line.rstrip(":")
+        elif line.startswith("\t"):
+            kind, _, function = line.strip().partition(": ")
+            if kind == "unprotected" and found:
+                found[-1][3].append(function)
+        else:
+            feature, _, verdict = line.strip().partition(": ")
+            found.append((program, feature, verdict, []))
+    missing = [(p, "not checked", out.strip()[-300:], [])
+               for p in programs if not any(f[0] == p for f in found)]
+    for program, feature, verdict, unprotected in found:
+        if not verdict.startswith("no") or verdict.endswith("(ignored)"):
+            continue
+        if feature == "Fortify Source functions" and \
+                set(unprotected) <= {"memmove", "memcpy", "memset"}:
+            continue
+        missing.append((program, feature, verdict, unprotected))
+    return missing
+
+
+def catalog_entry(tree, out):
+    """What appstreamcli compose makes of the package's tree, as a software centre's catalog
+    would have it: (the component's element or None, the catalog's icon folder, the report)."""
+    composed = run("appstreamcli", "compose", "--no-net", "--no-color", "--print-report=full",
+                   "--origin=" + PACKAGE, "--result-root=" + out, tree)
+    report = (composed.stdout + composed.stderr).strip()
+    catalogs = glob.glob(os.path.join(out, "usr", "share", "swcatalog", "xml", "*.xml.gz"))
+    if composed.returncode != 0 or len(catalogs) != 1:
+        return None, None, report
+    with gzip.open(catalogs[0]) as f:
+        root = ET.parse(f).getroot()
+    found = [e for e in root.iter("component") if e.findtext("id") == COMPONENT]
+    icons = os.path.join(out, "usr", "share", "swcatalog", "icons", PACKAGE)
+    return (found[0] if found else None), icons, report
+
+
 def changed_since(marker):
     """Anything in the installed tree written after the marker file was."""
     return run("find", PROGRAM_DIR + "/", DATA_DIR + "/", "/usr/bin/colouring-book",
@@ -117,8 +194,8 @@ def changed_since(marker):
 if os.geteuid() != 0:
     skip("installing a package and adding a user need root")
 need_display()
-if not shutil.which("apt-get") or not shutil.which("lintian"):
-    skip("no apt-get or lintian")
+if not all(shutil.which(tool) for tool in TOOLS):
+    skip("needs %s" % ", ".join(TOOLS))
 if not os.environ.get("CUPS_SERVER"):
     skip("no print system of the tests' own (scripts/cups-service start)")
 if installed():
@@ -157,8 +234,28 @@ try:
     about_setup = [t for t in tags if "colouring-book-setup" in t]
     c.check(not about_setup, "lintian has nothing to say about the set-up command %s"
             % about_setup)
+    hardening = [t for t in tags if re.match(r"[EWIP]: \S+: hardening-", t)]
+    c.check(not hardening, "lintian reports no hardening tag %s" % hardening)
     contents = run("dpkg-deb", "--contents", deb).stdout
     c.check("MY_PICTURE" not in contents, "the package ships no MY_PICTURE folder")
+
+    # The catalog a software centre reads, made from the package's tree alone.
+    tree = os.path.join(tmp, "tree")
+    subprocess.run(["dpkg-deb", "--extract", deb, tree], check=True)
+    entry, icons, report = catalog_entry(tree, os.path.join(tmp, "catalog"))
+    if entry is None:
+        print(report)
+    rating = entry.find("content_rating") if entry is not None else None
+    cached = {(i.get("width"), i.text) for i in entry.iter("icon")
+              if i.get("type") == "cached"} if entry is not None else set()
+    sizes = {size: png_size(os.path.join(icons or "", "%dx%d" % (size, size), name))
+             for size in (64, 128) for width, name in cached if width == str(size)}
+    c.check(entry is not None and entry.findtext("name") == "Colouring Book" and
+            bool(entry.findtext("summary")) and rating is not None and
+            rating.get("type") == "oars-1.1" and
+            sizes == {64: (64, 64), 128: (128, 128)},
+            "appstreamcli compose lists %s with its name, summary, OARS rating and cached "
+            "64 and 128 px icons %s" % (COMPONENT, sizes))
 
     got = apt_get("install", os.path.abspath(deb))
     we_installed = installed()
@@ -176,6 +273,20 @@ try:
         valid = run("desktop-file-validate", desktop)
         c.check(valid.returncode == 0 and not valid.stdout.strip(),
                 "%s is valid %s" % (desktop, valid.stdout.strip()))
+    # No screenshot has a web address to point to; the validator may say so, and nothing else.
+    valid = run("appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", METAINFO)
+    said = [l for l in valid.stdout.splitlines() if re.match(r"[EWIP]: ", l)]
+    c.check(os.path.isfile(METAINFO) and (valid.returncode == 0 or said) and
+            not [l for l in said if "screenshot" not in l],
+            "appstreamcli validate --pedantic finds nothing in %s %s %s"
+            % (METAINFO, said, valid.stderr.strip()))
+    icons = {size: png_size("%s/%dx%d/apps/colouring-book.png" % (ICONS, size, size))
+             for size in ICON_SIZES}
+    c.check(icons == {size: (size, size) for size in ICON_SIZES} and
+            os.path.isfile(ICONS + "/scalable/apps/colouring-book.svg"),
+            "the icon is installed as SVG and as PNG at 48, 64, 128 and 256 px %s" % icons)
+    missing = hardening_missing(PROGRAMS)
+    c.check(not missing, "hardening-check passes for both programs %s" % missing)
 
     # A child's account, made now: its home has no cache folder until the launcher makes one.
     subprocess.run(["useradd", "--create-home", "--shell", "/bin/sh", user_name], check=True)
