@@ -103,6 +103,15 @@ def wait_for(condition, seconds, step=0.1):
         time.sleep(step)
 
 
+def exit_status(proc, seconds=5):
+    """The status the process ended with, waiting for it up to the seconds given, or
+    "still running"."""
+    try:
+        return proc.wait(seconds)
+    except subprocess.TimeoutExpired:
+        return "still running"
+
+
 def stop_processes(processes):
     """Ends the processes a test started, the last started first: SIGTERM, then SIGKILL for one
     still there after ten seconds."""

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from book_e2e import Book, Checks, XServer, need_display, window_state
+from book_e2e import Book, Checks, XServer, exit_status, need_display, window_state
 
 need_display()
 server = XServer()
@@ -42,13 +42,6 @@ def click(x, y):
     time.sleep(0.3)
     xdo("click", "1")
     time.sleep(0.5)
-
-
-def ended(book):
-    try:
-        return book.proc.wait(5)
-    except subprocess.TimeoutExpired:
-        return "still running"
 
 
 before = keymap()
@@ -86,7 +79,7 @@ try:
     xdo("key", "ctrl+x")
     time.sleep(0.5)
     click(368 + 53, 409 + 25)
-    code = ended(book)
+    code = exit_status(book.proc)
     c.check(code == 0 and keymap() == before,
             "after Ctrl+X and Yes (%s) the keymap is exactly as before" % code)
 

@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks, keyboard_grabbed, read_display_number, window_state
+from book_e2e import (SKIP, Book, Checks, exit_status, keyboard_grabbed, read_display_number,
+                      window_state)
 
 here = os.path.dirname(os.path.abspath(__file__))
 if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so") \
@@ -112,10 +113,7 @@ try:
     xdo("mousemove", str(368 + 53), str(409 + 25))
     time.sleep(0.3)
     xdo("click", "1")
-    try:
-        code = book.proc.wait(5)
-    except subprocess.TimeoutExpired:
-        code = "still running"
+    code = exit_status(book.proc, 5)
     c.check(code == 0, "Ctrl+X then Yes ends the program (exit code %s)" % code)
     time.sleep(0.3)
     c.check(current_mode() == "1280x1024", "the desktop mode is back after Yes (%s)"

@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks
+from book_e2e import SKIP, Book, Checks, exit_status
 
 TOOLS = ("gnome-shell", "dbus-daemon", "pipewire", "unshare", "setpriv", "useradd", "convert")
 if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS):
@@ -424,11 +424,9 @@ def first_run(c):
     time.sleep(0.8)
     session.tap(*YES)
     tapped = time.monotonic()
-    try:
-        code = book.proc.wait(5)
+    code = exit_status(book.proc, 5)
+    if code != "still running":
         print("the book ended %.2f s after the tap on Yes" % (time.monotonic() - tapped))
-    except subprocess.TimeoutExpired:
-        code = "still running"
     c.check(code == 0, "Ctrl+X then a tap on Yes ends the book with status 0 (%s)" % code)
 
 

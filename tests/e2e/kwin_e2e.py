@@ -28,7 +28,7 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks, Picture, as_user, stop_processes, wait_for
+from book_e2e import SKIP, Book, Checks, Picture, as_user, exit_status, stop_processes, wait_for
 from kwin_fake_input import (FakeInput, KEY_ESC, KEY_F4, KEY_LEFTALT, KEY_LEFTCTRL, KEY_LEFTMETA,
                              KEY_TAB, KEY_X)
 
@@ -337,11 +337,9 @@ def run(c):
     time.sleep(0.8)
     keyboard.tap(*YES)
     tapped = time.monotonic()
-    try:
-        code = book.proc.wait(5)
+    code = exit_status(book.proc, 5)
+    if code != "still running":
         print("the program ended %.2f s after the tap on Yes" % (time.monotonic() - tapped))
-    except subprocess.TimeoutExpired:
-        code = "still running"
     c.check(code == 0, "Ctrl+X then a tap on Yes ends the program with status 0 (%s)" % code)
 
 

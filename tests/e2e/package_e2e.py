@@ -30,7 +30,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from book_e2e import SKIP, Checks, Picture, need_display, screenshot, wait_for, xdotool
+from book_e2e import SKIP, Checks, Picture, exit_status, need_display, screenshot, wait_for, xdotool
 
 PACKAGE = "colouring-book"
 PROGRAM_DIR = "/usr/lib/colouring-book"
@@ -337,10 +337,7 @@ try:
     xdotool("mousemove", str(368 + 53), str(409 + 25))
     time.sleep(0.3)
     xdotool("click", "1")
-    try:
-        code = session.wait(10)
-    except subprocess.TimeoutExpired:
-        code = "still running"
+    code = exit_status(session, 10)
     c.check(code == 0, "Ctrl+X then Yes ends the book with status 0 (%s)" % code)
     changed = changed_since(marker)
     c.check(not changed and not os.path.exists(os.path.join(PROGRAM_DIR, "MY_PICTURE")),
@@ -375,10 +372,7 @@ try:
     if book:
         os.kill(book, signal.SIGTERM)
         t0 = time.monotonic()
-        try:
-            code = kiosk.wait(5)
-        except subprocess.TimeoutExpired:
-            code = "still running"
+        code = exit_status(kiosk, 5)
         c.check(code != "still running", "cage ends by itself %.1f s after the book (status %s)"
                 % (time.monotonic() - t0, code))
     wait_for(lambda: not processes_of(user.pw_uid), 3)

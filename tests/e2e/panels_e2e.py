@@ -5,13 +5,12 @@ handler stands in for a browser; Ctrl+X then Yes ends the program with status 0.
 
 import html.parser
 import os
-import subprocess
 import sys
 import time
 import urllib.parse
 
 from book_e2e import (Book, Checks, Picture, keyboard_grabbed, need_display, screenshot,
-                      window_state, xdotool)
+                      exit_status, window_state, xdotool)
 
 need_display()
 c = Checks()
@@ -127,10 +126,7 @@ try:
     time.sleep(0.3)
     t0 = time.monotonic()
     xdotool("click", "1")
-    try:
-        code = book.proc.wait(5)
-    except subprocess.TimeoutExpired:
-        code = "still running"
+    code = exit_status(book.proc, 5)
     took = time.monotonic() - t0
     c.check(code == 0, "Yes ends the program with status 0 (%s, after %.2f s)" % (code, took))
 finally:

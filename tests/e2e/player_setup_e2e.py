@@ -25,7 +25,7 @@ import tempfile
 import threading
 import time
 
-from book_e2e import SKIP, Checks, Picture, XServer, screenshot, wait_for, xdotool
+from book_e2e import SKIP, Checks, Picture, XServer, exit_status, screenshot, wait_for, xdotool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUITE = "bookworm"
@@ -223,10 +223,7 @@ try:
     xdotool("mousemove", str(368 + 53), str(409 + 25))
     time.sleep(0.3)
     xdotool("click", "1")
-    try:
-        code = play.wait(10)
-    except subprocess.TimeoutExpired:
-        code = "still running"
+    code = exit_status(play, 10)
     c.check(code == 0, "Ctrl+X then Yes ends the book with status 0 (%s)" % code)
     left = processes_in(tree)
     c.check(not left, "nothing of the set-up keeps running in the tree %s" % left)

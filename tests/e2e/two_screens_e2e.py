@@ -14,7 +14,7 @@ import sys
 import time
 
 from book_e2e import (SKIP, Book, Checks, XServer, as_user, keyboard_grabbed, pointer_grabbed,
-                      wait_for, window_state)
+                      exit_status, wait_for, window_state)
 from sway_session import TOOLS, Sway
 from wayland_pointer import VirtualPointer
 
@@ -122,10 +122,7 @@ def x11_two_screens(book_dir):
         xdo("mousemove", *on_screen(*YES))
         time.sleep(0.3)
         xdo("click", "1")
-        try:
-            code = book.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            code = "still running"
+        code = exit_status(book.proc, 5)
         c.check(code == 0 and not pointer_grabbed(),
                 "Ctrl+X then Yes ends the book (%s) and frees the pointer" % code)
     finally:
@@ -163,7 +160,8 @@ def sway_two_screens(book_dir):
         c.check(sway.focused_output() == "HEADLESS-1" and book_in_front(),
                 "a click on the second output stays on the book (focus on %s)"
                 % sway.focused_output())
-        for args in (("-M", "alt", "-k", "Tab", "-m", "alt"), ("-M", "logo", "-k", "d", "-m", "logo"),
+        for args in (("-M", "alt", "-k", "Tab", "-m", "alt"),
+                     ("-M", "logo", "-k", "d", "-m", "logo"),
                      ("-M", "alt", "-k", "F4", "-m", "alt")):
             sway.keys(*args)
             time.sleep(0.5)

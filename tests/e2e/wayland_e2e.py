@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from book_e2e import SKIP, Book, Checks, as_user, wait_for
+from book_e2e import SKIP, Book, Checks, as_user, exit_status, wait_for
 from sway_session import TOOLS, USER, Sway
 from wayland_pointer import VirtualPointer
 
@@ -111,10 +111,7 @@ try:
     pointer = VirtualPointer(sway.socket)
     time.sleep(0.5)
     pointer.click(*on_output(368 + 53, 409 + 25), OUTPUT_WIDTH, OUTPUT_HEIGHT)
-    try:
-        code = book.proc.wait(5)
-    except subprocess.TimeoutExpired:
-        code = "still running"
+    code = exit_status(book.proc, 5)
     pointer.close()
     keyboard.kill()
     keyboard.wait()
