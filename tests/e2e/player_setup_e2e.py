@@ -25,7 +25,8 @@ import tempfile
 import threading
 import time
 
-from book_e2e import SKIP, Checks, Picture, XServer, exit_status, screenshot, wait_for, xdotool
+from book_e2e import (SKIP, Checks, Picture, XServer, exit_status, screenshot, stop_processes,
+                      wait_for, xdotool)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUITE = "bookworm"
@@ -228,13 +229,8 @@ try:
     left = processes_in(tree)
     c.check(not left, "nothing of the set-up keeps running in the tree %s" % left)
 finally:
-    if play and play.poll() is None:
-        play.terminate()
-        try:
-            play.wait(10)
-        except subprocess.TimeoutExpired:
-            play.kill()
-            play.wait()
+    if play:
+        stop_processes([play])
     for pid in processes_in(tree):
         os.kill(pid, 9)
     if xserver:
