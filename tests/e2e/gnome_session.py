@@ -218,8 +218,18 @@ class GnomeSession:
     def _start_remote_desktop(self):
         """A remote-desktop session with a screen cast of the monitor, which touches need to be
         placed on: a keyboard and a touch screen of the test's own."""
-        self.remote = self.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
-                                "org.gnome.Mutter.RemoteDesktop", "CreateSession")[0]
+        # gnome-shell may still be busy with its start on a loaded machine (once in CI it had
+        # not answered after ten seconds): the first call is given time and a second try.
+        for attempt in (1, 2):
+            try:
+                self.remote = self.call("org.gnome.Mutter.RemoteDesktop",
+                                        "/org/gnome/Mutter/RemoteDesktop",
+                                        "org.gnome.Mutter.RemoteDesktop", "CreateSession",
+                                        timeout=30)[0]
+                break
+            except GLib.Error as error:
+                if attempt == 2 or "Timeout" not in str(error):
+                    raise
         session_id = self.call("org.gnome.Mutter.RemoteDesktop", self.remote,
                                "org.freedesktop.DBus.Properties", "Get",
                                ("(ss)", (REMOTE_DESKTOP_SESSION, "SessionId")))[0]
@@ -269,10 +279,10 @@ class GnomeSession:
 
     # ---- D-Bus -----------------------------------------------------------------------------
 
-    def call(self, destination, path, interface, method, args=None):
+    def call(self, destination, path, interface, method, args=None, timeout=10):
         parameters = GLib.Variant(*args) if args else None
         return self.bus.call_sync(destination, path, interface, method, parameters, None,
-                                  Gio.DBusCallFlags.NONE, 10000, None).unpack()
+                                  Gio.DBusCallFlags.NONE, timeout * 1000, None).unpack()
 
     def name_owned(self, name):
         return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
