@@ -14,14 +14,19 @@ from book_e2e import as_user, wait_for
 
 USER = "cb-wayland"
 TOOLS = ("sway", "swaymsg", "wtype", "setpriv", "useradd")
+# The compositor's shortcuts the tests bind, each to a trace of its name: sway's binding, the
+# wtype arguments that press it, and what a person calls it.
+SHORTCUTS = [("alt-tab", "Mod1+Tab", ("-M", "alt", "-k", "Tab", "-m", "alt"), "Alt+Tab"),
+             ("super-d", "Mod4+d", ("-M", "logo", "-k", "d", "-m", "logo"), "Super+D"),
+             ("alt-f4", "Mod1+F4", ("-M", "alt", "-k", "F4", "-m", "alt"), "Alt+F4")]
 
 
 
 class Sway:
-    """sway with the given configuration lines and the shortcuts {trace name: combination}
-    bound to write their trace; `outputs` headless outputs."""
+    """sway with the given configuration lines and the SHORTCUTS bound to write their trace;
+    `outputs` headless outputs."""
 
-    def __init__(self, config_lines, shortcuts, outputs=1):
+    def __init__(self, config_lines, outputs=1):
         self.user = USER
         self.created_user = subprocess.run(["id", USER], capture_output=True).returncode != 0
         if self.created_user:
@@ -38,7 +43,7 @@ class Sway:
             config.write("seat * pointer_constraint enable\n")
             for line in config_lines:
                 config.write(line + "\n")
-            for trace, combo in shortcuts.items():
+            for trace, combo, _, _ in SHORTCUTS:
                 config.write("bindsym %s exec touch %s/%s\n" % (combo, self.traces, trace))
         subprocess.run(["chown", "-R", USER, self.work], check=True)
         self.session = {"HOME": os.path.expanduser("~" + USER), "PATH": "/usr/bin:/bin",

@@ -15,7 +15,7 @@ import time
 
 from book_e2e import (SKIP, Book, Checks, XServer, as_user, keyboard_grabbed, pointer_grabbed,
                       exit_status, wait_for, window_state)
-from sway_session import TOOLS, Sway
+from sway_session import SHORTCUTS, TOOLS, Sway
 from wayland_pointer import VirtualPointer
 
 if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so") \
@@ -134,8 +134,7 @@ def x11_two_screens(book_dir):
 
 def sway_two_screens(book_dir):
     sway = Sway(["output HEADLESS-1 resolution 1024x768 position 0 0",
-                 "output HEADLESS-2 resolution 1024x768 position 1024 0"],
-                {"alt-tab": "Mod1+Tab", "super-d": "Mod4+d", "alt-f4": "Mod1+F4"}, outputs=2)
+                 "output HEADLESS-2 resolution 1024x768 position 1024 0"], outputs=2)
     book = Book(book_dir, env=dict(sway.session, DISPLAY=""), user=sway.user)
     layout = (2048, 768)  # the virtual pointer's coordinates span both outputs
     # A laptop's keyboard and mouse, there from the start; the pointer rests on the first output,
@@ -153,16 +152,17 @@ def sway_two_screens(book_dir):
             return bool(node and node["fullscreen_mode"] == 1 and node["focused"] and
                         node["rect"]["x"] == 0 and node["rect"]["width"] == 1024)
 
+        def click_stays_on_book(what):
+            pointer.click(1500, 300, *layout)  # on the second output
+            time.sleep(0.5)
+            c.check(sway.focused_output() == "HEADLESS-1" and book_in_front(),
+                    "%s: a click on the second output stays on the book (focus on %s)"
+                    % (what, sway.focused_output()))
+
         c.check(wait_for(book_in_front, 15), "the book is full screen on the first output")
         time.sleep(1)
-        pointer.click(1500, 300, *layout)
-        time.sleep(0.5)
-        c.check(sway.focused_output() == "HEADLESS-1" and book_in_front(),
-                "a click on the second output stays on the book (focus on %s)"
-                % sway.focused_output())
-        for args in (("-M", "alt", "-k", "Tab", "-m", "alt"),
-                     ("-M", "logo", "-k", "d", "-m", "logo"),
-                     ("-M", "alt", "-k", "F4", "-m", "alt")):
+        click_stays_on_book("while the book runs")
+        for _, _, args, _ in SHORTCUTS:
             sway.keys(*args)
             time.sleep(0.5)
         c.check(not sway.traces_seen() and book_in_front() and book.proc.poll() is None,
@@ -179,11 +179,7 @@ def sway_two_screens(book_dir):
         sway.command("swaymsg", "workspace", "1")
         c.check(wait_for(book_in_front, 3), "the book is in front again")
         time.sleep(0.5)
-        pointer.click(1500, 300, *layout)
-        time.sleep(0.5)
-        c.check(sway.focused_output() == "HEADLESS-1" and book_in_front(),
-                "back in front, the pointer is held on the book again (focus on %s)"
-                % sway.focused_output())
+        click_stays_on_book("back in front, the pointer is held again")
     finally:
         pointer.close()
         keyboard.kill()

@@ -14,6 +14,7 @@ import sys
 import time
 
 from book_e2e import SKIP, Book, Checks, as_user, exit_status, wait_for
+from sway_session import SHORTCUTS as SWAY_SHORTCUTS
 from sway_session import TOOLS, USER, Sway
 from wayland_pointer import VirtualPointer
 
@@ -23,8 +24,7 @@ if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS):
 
 # A wide output: the program letterboxes its 1024 x 768 layout on it.
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1280, 800
-sway = Sway(["output * resolution %dx%d" % (OUTPUT_WIDTH, OUTPUT_HEIGHT)],
-            {"alt-tab": "Mod1+Tab", "super-d": "Mod4+d", "alt-f4": "Mod1+F4"})
+sway = Sway(["output * resolution %dx%d" % (OUTPUT_WIDTH, OUTPUT_HEIGHT)])
 session = sway.session
 books = []
 
@@ -55,9 +55,8 @@ def on_output(x, y):
             round((OUTPUT_HEIGHT - 768 * scale) / 2 + y * scale))
 
 
-SHORTCUTS = [(("-M", "alt", "-k", "Tab", "-m", "alt"), "Alt+Tab"),
-             (("-M", "logo", "-k", "d", "-m", "logo"), "Super+D"),
-             (("-M", "alt", "-k", "F4", "-m", "alt"), "Alt+F4")]
+SHORTCUTS = [(keys, name) for _, _, keys, name in SWAY_SHORTCUTS]
+
 
 c = Checks()
 try:
