@@ -4,7 +4,7 @@
 
 #include "canvas/canvas_tools.h"
 #include "palette/palette.h"
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "platform/paths.h"
 #include "screen/form.h"
 

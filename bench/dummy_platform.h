@@ -4,7 +4,7 @@
 
 #include <stdlib.h>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 inline cb::SdlPlatform& dummyPlatform() {
     static cb::SdlPlatform* p = [] {

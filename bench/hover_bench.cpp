@@ -14,7 +14,7 @@
 #include "dummy_platform.h"
 #include "gallery/gallery.h"
 #include "platform/paths.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "sdl_input.h"
 #include "shell/hover.h"
 #include "shell/program.h"

@@ -1,7 +1,7 @@
 // The start-up check of the book's 147 pictures, over the built book.
 #include <benchmark/benchmark.h>
 
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "platform/paths.h"
 #include "screen/form.h"
 #include "shell/asset_check.h"

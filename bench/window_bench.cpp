@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "dummy_platform.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "screen/form.h"
 
 namespace {

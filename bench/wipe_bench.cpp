@@ -12,7 +12,7 @@
 
 #include "canvas/wipe.h"
 #include "platform/paths.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/program.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The colouring book: builds the real platform, creates the form and runs it.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "screen/form.h"
 #include "shell/program.h"
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "sdl_input.h"
 
 namespace cb {

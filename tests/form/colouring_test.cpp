@@ -6,7 +6,7 @@
 
 #include "book_copy.h"
 #include "canvas/canvas_tools.h"
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "platform/paths.h"
 #include "shell/program.h"
 

@@ -5,7 +5,7 @@
 
 #include "book_copy.h"
 #include "palette/palette.h"
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "platform/paths.h"
 #include "shell/program.h"
 

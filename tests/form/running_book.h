@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "book_copy.h"
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "shell/program.h"
 
 namespace cb {

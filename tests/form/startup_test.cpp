@@ -7,7 +7,7 @@
 
 #include "book_copy.h"
 #include "platform/errors.h"
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "platform/paths.h"
 #include "shell/asset_check.h"
 #include "shell/program.h"

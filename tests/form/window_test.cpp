@@ -1,7 +1,7 @@
 // The window's layout and the routing of input to its boxes.
 #include <gtest/gtest.h>
 
-#include "platform/memory_platform.h"
+#include "platform/memory/memory_platform.h"
 #include "screen/form.h"
 
 namespace cb {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "scratch_folder.h"
 
 namespace {

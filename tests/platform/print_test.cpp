@@ -19,7 +19,7 @@
 
 #include "platform/errors.h"
 #include "platform/picture_codec.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "platform/frame_upload.h"
+#include "platform/sdl/frame_upload.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace {
 

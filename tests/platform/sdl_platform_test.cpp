@@ -1,6 +1,6 @@
 // The SDL platform on SDL's own headless drivers: the dummy video driver (no X server) and the
 // disk audio driver, which writes what would have been heard to a file.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/x11_window_state.h"
+#include "platform/x11/x11_window_state.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

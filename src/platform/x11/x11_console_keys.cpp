@@ -1,4 +1,4 @@
-#include "platform/x11_console_keys.h"
+#include "platform/x11/x11_console_keys.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

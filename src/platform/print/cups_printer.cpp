@@ -2,6 +2,8 @@
 // as one image job; CUPS's image filter turns it landscape, fits it to the printable area with
 // its proportions kept and puts it at that area's top-left corner. Every wait on the print
 // system is bounded, because the call runs on the UI thread.
+#include "platform/print/cups_printer.h"
+
 #include <cups/cups.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 
 #include "platform/errors.h"
 #include "platform/picture_codec.h"
-#include "platform/sdl_platform.h"
 
 namespace cb {
 namespace {
@@ -122,7 +123,7 @@ std::string lastError(const char* what) {
 
 }  // namespace
 
-void SdlPlatform::printPicture(const Image& picture, const std::string& title) {
+void printOnDefaultPrinter(const Image& picture, const std::string& title) {
     const auto start = Clock::now();
     // Read the server setting anew, so a printer set up while the program runs is found.
     cupsSetServer(nullptr);

@@ -1,6 +1,5 @@
-// Effects and music through SDL_mixer: effects on one channel, each read from its file when it
-// is played; the music from a synthesiser of our own that renders into the mixer's music
-// stream. Effects never fail to the caller; no sound device means silence.
+#include "platform/audio/mixer_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -10,11 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/midi_synth.h"
 #include "platform/errors.h"
-#include "platform/midi_synth.h"
 #include "platform/paths.h"
 #include "platform/sdl_memory_ceiling.h"
-#include "platform/sdl_platform.h"
 
 namespace cb {
 namespace {
@@ -65,28 +63,27 @@ std::vector<uint8_t> readMidiFile(const std::string& path) {
 
 }  // namespace
 
-void SdlPlatform::openMixer() {
+MixerAudio::MixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    mixerOpen_ = true;
+    open_ = true;
 }
 
-void SdlPlatform::closeMixer() {
-    if (!mixerOpen_) return;
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
     closeMusic();
     Mix_HaltChannel(-1);
     if (effect_) Mix_FreeChunk(effect_);
     effect_ = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerOpen_ = false;
 }
 
-void SdlPlatform::playEffect(const std::string& path) {
-    if (!mixerOpen_) return;
+void MixerAudio::playEffect(const std::string& path) {
+    if (!open_) return;
     // Read before cutting the one playing, so a slow disk does not leave a gap of silence.
     // Only a WAV file is played: SDL_mixer would hand any other content to whichever of its
     // decoders claims it, down to decoding a whole module of garbage before returning.
@@ -113,41 +110,41 @@ void SdlPlatform::playEffect(const std::string& path) {
 
 // The synthesiser is made on the first call only: nothing of it exists before the music is
 // first switched on, and afterwards its soundfont stays loaded.
-void SdlPlatform::openMusic() {
-    if (!mixerOpen_) throw PlatformError("no audio device");
+void MixerAudio::openMusic() {
+    if (!open_) throw PlatformError("no audio device");
     if (synth_) return;
     synth_ = std::make_unique<MidiSynth>(kSoundFont, kRate);
     synth_->setGain(musicGain(musicVolume_));
     Mix_HookMusic(renderMusic, synth_.get());
 }
 
-void SdlPlatform::setMusicVolume(int hundredthsOfDecibel) {
-    if (!mixerOpen_) throw PlatformError("no audio device");
+void MixerAudio::setMusicVolume(int hundredthsOfDecibel) {
+    if (!open_) throw PlatformError("no audio device");
     musicVolume_ = hundredthsOfDecibel;
     if (synth_) synth_->setGain(musicGain(hundredthsOfDecibel));
 }
 
 // The file is read again on every call, so a changed or missing tune shows at once.
-void SdlPlatform::loadMusic(const std::string& path) {
+void MixerAudio::loadMusic(const std::string& path) {
     if (!synth_) throw PlatformError("no MIDI playback");
     synth_->setPiece({});  // what played stops, and a file that fails leaves nothing loaded
     synth_->setPiece(readMidiFile(path));
 }
 
-void SdlPlatform::playMusic() {
+void MixerAudio::playMusic() {
     if (!synth_) throw PlatformError("no music loaded");
     synth_->play();
 }
 
-void SdlPlatform::stopMusic() {
+void MixerAudio::stopMusic() {
     if (synth_) synth_->stop();
 }
 
-bool SdlPlatform::musicPlaying() {
+bool MixerAudio::musicPlaying() const {
     return synth_ && synth_->playing();
 }
 
-void SdlPlatform::closeMusic() {
+void MixerAudio::closeMusic() {
     if (!synth_) return;
     Mix_HookMusic(nullptr, nullptr);  // the mixer's thread is done with it when this returns
     synth_.reset();

@@ -1,14 +1,11 @@
-// Turning SDL's event queue into the program's input: coalesced motion, buttons, filtered
-// keys and the request to end.
+#include "platform/sdl/sdl_input.h"
+
 #include <SDL.h>
 
 #include <climits>
 #include <cmath>
 
-#include "platform/sdl_keys.h"
-#include "platform/sdl_platform.h"
-#include "platform/wayland_shortcuts.h"
-#include "platform/x11_window_state.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace cb {
 namespace {
@@ -45,12 +42,10 @@ bool takeEvent(SDL_Event& event) {
 
 }  // namespace
 
-void SdlPlatform::waitEvents(double timeoutSeconds, InputSink& sink) {
-    reapChildren();
+void SdlInput::wait(double timeoutSeconds, InputSink& sink, SdlWindowEvents& window) {
     if (timeoutSeconds <= 0) {
         SDL_PumpEvents();
-        deliverPending(sink);
-        reapChildren();
+        deliverPending(sink, window);
         return;
     }
     const double ms = std::ceil(timeoutSeconds * 1000.0);
@@ -62,12 +57,11 @@ void SdlPlatform::waitEvents(double timeoutSeconds, InputSink& sink) {
         if (now >= deadline) break;
         // With no event to fill in, the wait leaves the event at the head of the queue.
         SDL_WaitEventTimeout(nullptr, static_cast<int>(deadline - now));
-        if (deliverPending(sink)) break;
+        if (deliverPending(sink, window)) break;
     }
-    reapChildren();
 }
 
-bool SdlPlatform::pauseHoldingInput(double seconds) {
+bool SdlInput::pauseHoldingInput(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000.0)));
     // Reading the display's input into the queue keeps the window answering the desktop;
     // the events stay queued for the next wait.
@@ -78,7 +72,7 @@ bool SdlPlatform::pauseHoldingInput(double seconds) {
 
 // Events that reach the program in their own right, and so must not overtake motion that
 // came before them.
-bool SdlPlatform::reachesSink(const SDL_Event& event) const {
+bool SdlInput::reachesSink(const SDL_Event& event) const {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -95,14 +89,12 @@ bool SdlPlatform::reachesSink(const SDL_Event& event) const {
     }
 }
 
-bool SdlPlatform::isTrackedFinger(const SDL_TouchFingerEvent& finger) const {
+bool SdlInput::isTrackedFinger(const SDL_TouchFingerEvent& finger) const {
     return touch_.down && touch_.device == finger.touchId && touch_.finger == finger.fingerId;
 }
 
-bool SdlPlatform::deliverPending(InputSink& sink) {
-    // What the compositor said of our shortcuts since the last look (it may have taken them
-    // back) is acted on at once, before any key that follows is read.
-    if (shortcuts_) shortcuts_->keepHolding();
+bool SdlInput::deliverPending(InputSink& sink, SdlWindowEvents& window) {
+    window.beforeReading();
     // The queue is read as it stands now; what arrives meanwhile waits for the next call.
     // Motion is held back until something else is delivered or the queue is empty. The
     // pending point is delivered before the next event is taken off the queue, so that a
@@ -118,7 +110,7 @@ bool SdlPlatform::deliverPending(InputSink& sink) {
             continue;
         }
         if (!takeEvent(event)) break;
-        delivered |= dispatch(event, motion, sink);
+        delivered |= dispatch(event, motion, sink, window);
     }
     if (motion.pending) {
         delivered = true;
@@ -127,7 +119,8 @@ bool SdlPlatform::deliverPending(InputSink& sink) {
     return delivered;
 }
 
-bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputSink& sink) {
+bool SdlInput::dispatch(const SDL_Event& event, PendingMotion& motion, InputSink& sink,
+                        SdlWindowEvents& window) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // fingers: see below
@@ -164,56 +157,10 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
             sink.terminateRequested();
             return true;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                    render();
-                    holdKeyboardAgain();
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    keepFullScreen(false);
-                    render();
-                    break;
-                // The window minimised (the info panel's links do it, and so can the desktop),
-                // back, shown, or given or denied the keyboard: the desktop's shortcuts are let
-                // go or held again. On X11 the window manager's WM_STATE alone says when the
-                // window is back (below); elsewhere these events do. A restore is also what
-                // SDL reports when the desktop took full screen away.
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    keepFullScreen(!x11State_ || !x11State_->available());
-                    updateKeyboardHold();
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    updateKeyboardHold();
-                    break;
-                default:
-                    break;
-            }
-            return false;
         case SDL_SYSWMEVENT:
-            if (!x11State_) return false;
-            // The window manager iconified the window or brought it back (perhaps both since
-            // the last look: then it is simply back).
-            if (x11State_->update(event)) {
-                if (x11State_->iconic())
-                    minimisedFromFullScreen_ = fullScreenTaken_;
-                else
-                    keepFullScreen(true);
-                updateKeyboardHold();
-            } else if (x11State_->mayHaveLetGo(event)) {
-                holdKeyboardAgain();
-            }
-            return false;
         case SDL_RENDER_DEVICE_RESET:
-            // The device lost every texture. Ours comes back empty and the next present fills
-            // it whole; no renderer on this system reports a reset, so nothing is kept for it.
-            recreateTexture();
-            render();
-            return false;
         case SDL_RENDER_TARGETS_RESET:
-            render();
+            window.windowEvent(event);
             return false;
         default:
             return false;
@@ -227,12 +174,12 @@ bool SdlPlatform::dispatch(const SDL_Event& event, PendingMotion& motion, InputS
 // starts): it then counted the finger as down for good and lost the child's next tap. SDL does
 // end such a touch itself once the same finger goes down again, and here that is simply a
 // release before the press.
-bool SdlPlatform::deliverTouch(const SDL_Event& event, PendingMotion& motion, InputSink& sink) {
+bool SdlInput::deliverTouch(const SDL_Event& event, PendingMotion& motion, InputSink& sink) {
     const SDL_TouchFingerEvent& finger = event.tfinger;
     if (event.type == SDL_FINGERDOWN ? touch_.down : !isTrackedFinger(finger)) return false;
     // The renderer has put the position in the layout, as a share of its width and height.
-    const int x = static_cast<int>(std::lround(finger.x * kWidth));
-    const int y = static_cast<int>(std::lround(finger.y * kHeight));
+    const int x = static_cast<int>(std::lround(finger.x * width_));
+    const int y = static_cast<int>(std::lround(finger.y * height_));
     switch (event.type) {
         case SDL_FINGERDOWN:
             touch_ = {true, finger.touchId, finger.fingerId};
@@ -252,7 +199,7 @@ bool SdlPlatform::deliverTouch(const SDL_Event& event, PendingMotion& motion, In
     }
 }
 
-bool SdlPlatform::deliverKey(const SDL_Event& event, InputSink& sink) {
+bool SdlInput::deliverKey(const SDL_Event& event, InputSink& sink) {
     const SDL_Keysym& key = event.key.keysym;
     const bool up = event.type == SDL_KEYUP;
     const uint32_t vk = virtualKeyFor(key.sym, key.scancode);

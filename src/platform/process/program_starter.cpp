@@ -1,6 +1,5 @@
-// Starting other programs: by absolute path, no shell, each in a session of its own so that it
-// outlives us and our terminal's signals do not reach it.
-#include <SDL.h>
+#include "platform/process/program_starter.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,7 +11,6 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "platform/sdl_platform.h"
 
 extern char** environ;
 
@@ -44,7 +42,7 @@ class SpawnAttributes {
 
 }  // namespace
 
-void SdlPlatform::startProgram(const std::string& path) {
+void ProgramStarter::start(const std::string& path) {
     const std::string program = resolvePath(path);
     struct stat st;
     if (stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -58,14 +56,7 @@ void SdlPlatform::startProgram(const std::string& path) {
     children_.push_back(child);
 }
 
-// SDL hands the address to the desktop's opener (xdg-open) and does not wait for the browser.
-void SdlPlatform::openUrl(const std::string& url) {
-    SDL_OpenURL(url.c_str());
-}
-
-// Collects the programs we started that have ended. Only our own children are waited for, so
-// that a wait elsewhere in the program for a child of its own is never robbed.
-void SdlPlatform::reapChildren() {
+void ProgramStarter::collectEnded() {
     std::erase_if(children_, [](pid_t child) {
         const pid_t result = waitpid(child, nullptr, WNOHANG);
         return result == child || (result < 0 && errno == ECHILD);

@@ -1,4 +1,4 @@
-#include "platform/frame_upload.h"
+#include "platform/sdl/frame_upload.h"
 
 #include <algorithm>
 

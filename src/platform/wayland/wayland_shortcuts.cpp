@@ -1,4 +1,4 @@
-#include "platform/wayland_shortcuts.h"
+#include "platform/wayland/wayland_shortcuts.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

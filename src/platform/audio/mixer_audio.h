@@ -1,0 +1,41 @@
+// Effects and music through SDL_mixer: effects on one channel, each read from its file when it
+// is played; the music from a synthesiser of our own (MidiSynth) that renders into the mixer's
+// music stream. Effects never fail to the caller; no sound device means silence. The calls
+// mean what Platform's of the same names say.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace cb {
+
+class MidiSynth;
+
+class MixerAudio {
+  public:
+    // Opens the mixer on the default sound device; without one, everything stays silent.
+    MixerAudio();
+    ~MixerAudio();
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    void playEffect(const std::string& path);
+    void openMusic();
+    void setMusicVolume(int hundredthsOfDecibel);
+    void loadMusic(const std::string& path);
+    void playMusic();
+    void stopMusic();
+    bool musicPlaying() const;
+    void closeMusic();
+
+  private:
+    bool open_ = false;
+    Mix_Chunk* effect_ = nullptr;
+    // Made when the music is first switched on; it keeps the soundfont loaded from then on.
+    std::unique_ptr<MidiSynth> synth_;
+    int musicVolume_ = 150;  // hundredths of a decibel, the loudest the program asks for
+};
+
+}  // namespace cb

@@ -1,0 +1,27 @@
+// Starting other programs: by absolute path, no shell, each in a session of its own so that it
+// outlives us and our terminal's signals do not reach it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace cb {
+
+class ProgramStarter {
+  public:
+    // Starts the program without waiting; throws PlatformError when the file is missing or
+    // cannot be started.
+    void start(const std::string& path);
+    // Collects the programs started that have ended. Only our own children are waited for, so
+    // that a wait elsewhere in the program for a child of its own is never robbed.
+    void collectEnded();
+    // The programs started that have not yet been seen to end.
+    const std::vector<pid_t>& running() const { return children_; }
+
+  private:
+    std::vector<pid_t> children_;
+};
+
+}  // namespace cb
