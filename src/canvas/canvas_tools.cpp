@@ -11,7 +11,7 @@ namespace cb {
 namespace {
 
 FloodFiller& filler() {
-    static FloodFiller f(Form::kCanvasWidth, Form::kCanvasHeight);
+    static FloodFiller f(kCanvasWidth, kCanvasHeight);
     return f;
 }
 

@@ -32,9 +32,6 @@ void WaitSeconds(Form& form);
 
 class Form {
   public:
-    static constexpr int kCanvasWidth = 750;
-    static constexpr int kCanvasHeight = 600;
-
     explicit Form(Platform& platform);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -48,8 +45,8 @@ class Form {
     PictureBox& box(std::string_view name) const;
     PictureBox &Papir, &Rubber, &olovka, &kapljica, &PrintPict, &Back, &Ne, &Da, &Izlaz, &Zatvori,
         &Firma, &visit_site, &Registered, &MoreImages, &MuteWave, &MusicOn, &Slika;
-    std::array<PictureBox*, 12> palette;   // palette order: PaletaCrvena first
-    std::array<PictureBox*, 25> Galerija;  // Galerija[0] is Galerija1
+    std::array<PictureBox*, kPaletteControls.size()> palette;  // palette order: PaletaCrvena first
+    std::array<PictureBox*, 25> Galerija;                      // Galerija[0] is Galerija1
     Timer& tmrRepeat;
     Label lblPlay{kLabelLayout, "", false};
 

@@ -39,9 +39,10 @@ void Timer::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-Window::Window(Platform& platform) : platform_(platform), frame_(kWidth, kHeight, 0xFF000000) {
+Window::Window(Platform& platform)
+    : platform_(platform), frame_(kFrameWidth, kFrameHeight, 0xFF000000) {
     clockLast_ = platform_.timer();
-    invalidate({0, 0, kWidth, kHeight});
+    invalidate({0, 0, kFrameWidth, kFrameHeight});
 }
 
 PictureBox& Window::addBox(std::string name, Rect place, int focusOrder) {
@@ -57,7 +58,7 @@ Timer& Window::addTimer() {
 
 void Window::setBackground(Picture picture) {
     background_ = std::move(picture);
-    invalidate({0, 0, kWidth, kHeight});
+    invalidate({0, 0, kFrameWidth, kFrameHeight});
 }
 
 PictureBox* Window::boxAt(int x, int y) const {
@@ -101,7 +102,7 @@ void Window::runTimers() {
 }
 
 void Window::invalidate(Rect r) {
-    r = intersect(r, {0, 0, kWidth, kHeight});
+    r = intersect(r, {0, 0, kFrameWidth, kFrameHeight});
     if (r.empty()) return;
     for (Rect& d : dirty_) {
         if (!intersect(d, r).empty()) {
@@ -137,12 +138,12 @@ void Window::render(bool always) {
 }
 
 const Image& Window::composeAll() {
-    compose({0, 0, kWidth, kHeight});
+    compose({0, 0, kFrameWidth, kFrameHeight});
     return frame_;
 }
 
 void Window::compose(Rect r) {
-    r = intersect(r, {0, 0, kWidth, kHeight});
+    r = intersect(r, {0, 0, kFrameWidth, kFrameHeight});
     if (r.empty()) return;
     // Copies a run of a picture's row into the frame, and fills the part of the run that
     // the picture does not reach.

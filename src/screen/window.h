@@ -30,9 +30,6 @@ class Timer {
 
 class Window : public InputSink {
   public:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-
     explicit Window(Platform& platform);
 
     // Boxes are added from the top of the stacking order downwards.
