@@ -108,8 +108,7 @@ void Form::loadBackground(std::string_view relative) {
 }
 
 Cursor Form::builtinCursor(CursorKind kind) const {
-    static Cursor cache[5];
-    Cursor& c = cache[static_cast<int>(kind)];
+    Cursor& c = cursors_[static_cast<size_t>(kind)];
     if (!c.image) {
         const CursorResource r = cursorResource(kind);
         c = {builtinPicture(r.file), r.hotX, r.hotY};

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "canvas/flood_fill.h"
 #include "platform/platform.h"
 #include "screen/layout.h"
 #include "screen/program_state.h"
@@ -31,6 +32,9 @@ class Form;
 void WaitSeconds(Form& form);
 
 class Form {
+    // Declared first: the boxes take their cursors from here while the window is laid out.
+    mutable std::array<Cursor, kCursorKindCount> cursors_;
+
   public:
     explicit Form(Platform& platform);
     Form(const Form&) = delete;
@@ -63,9 +67,14 @@ class Form {
     void loadPicture(PictureBox& target, std::string_view relative);
     // Reads a picture file of the book as the window's background.
     void loadBackground(std::string_view relative);
+    // A built-in cursor, decoded on first use and kept by this form.
     Cursor builtinCursor(CursorKind kind) const;
 
+    // The fill's working memory, kept from one fill of the canvas to the next.
+    FloodFiller& filler() { return filler_; }
+
   private:
+    FloodFiller filler_{kCanvasWidth, kCanvasHeight};
     std::shared_ptr<Image> canvas_;
     Picture canvasPicture_;
 };

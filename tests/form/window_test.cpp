@@ -1,6 +1,8 @@
 // The window's layout and the routing of input to its boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/memory_platform.h"
 #include "screen/form.h"
 
@@ -59,6 +61,21 @@ TEST_F(WindowTest, CanvasCornersAndTheFirstPixelPastThem) {
     EXPECT_EQ(events, (std::vector<std::string>{"Slika down 0,0 b1", "Slika click",
                                                 "Slika down 749,599 b1", "Slika click"}));
     EXPECT_EQ(background, std::vector<std::string>{"780,629"});
+}
+
+// The built-in cursors belong to the form that decoded them: they go with it, and nothing of
+// one form is left behind for the next one made in the same process.
+TEST(FormCursors, GoWithTheirForm) {
+    MemoryPlatform platform;
+    std::weak_ptr<const Image> drop;
+    {
+        Form form(platform);
+        drop = form.Slika.cursor().image;
+        ASSERT_FALSE(drop.expired());
+    }
+    EXPECT_TRUE(drop.expired());
+    Form second(platform);
+    EXPECT_TRUE(second.Slika.cursor().image);
 }
 
 TEST_F(WindowTest, TheTopOfTheStackingOrderTakesTheMouse) {
