@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
+
+#include "screen/guard.h"
 
 namespace cb {
 namespace {
@@ -21,15 +22,6 @@ Rect unite(const Rect& a, const Rect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// Runs one event handler; whatever it throws ends that handler and nothing else.
-template <class F>
-void dispatch(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ void Window::runTimers() {
     for (const auto& timer : timers_) {
         if (!timer->enabled_ || timer->due_ > t) continue;
         timer->due_ = t + timer->intervalSeconds;
-        if (timer->Tick) dispatch(timer->Tick);
+        if (timer->Tick) guarded(timer->Tick);
     }
 }
 
@@ -177,7 +169,8 @@ PictureBox* Window::pointedAt(int x, int y) {
 }
 
 MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int shift) {
-    return {button, shift, static_cast<float>(x - box.Left()), static_cast<float>(y - box.Top())};
+    return {button, shift, static_cast<float>(x - box.Left()),
+            static_cast<float>(y - box.Top())};
 }
 
 void Window::refreshCursor() {
@@ -197,9 +190,9 @@ void Window::pointerMoved(int x, int y, int buttons) {
     PictureBox* box = pointedAt(x, y);
     if (box) {
         if (box->MouseMove)
-            dispatch([&] { box->MouseMove(argsFor(*box, x, y, buttons, modifiers_)); });
+            guarded([&] { box->MouseMove(argsFor(*box, x, y, buttons, modifiers_)); });
     } else if (MouseMove) {
-        dispatch([&] { MouseMove({buttons, modifiers_, float(x), float(y)}); });
+        guarded([&] { MouseMove({buttons, modifiers_, float(x), float(y)}); });
     }
 }
 
@@ -216,7 +209,7 @@ void Window::buttonPressed(int x, int y, int button, int) {
     }
     capture_ = box;
     focus_ = box;
-    if (box->MouseDown) dispatch([&] { box->MouseDown(argsFor(*box, x, y, button, modifiers_)); });
+    if (box->MouseDown) guarded([&] { box->MouseDown(argsFor(*box, x, y, button, modifiers_)); });
 }
 
 void Window::buttonReleased(int x, int y, int button, int buttons) {
@@ -229,7 +222,7 @@ void Window::buttonReleased(int x, int y, int button, int buttons) {
     }
     if (box && button == kLeftButton && box->Visible() && box->Enabled() &&
         contains(box->place(), x, y) && box->Click)
-        dispatch(box->Click);
+        guarded(box->Click);
     refreshCursor();
 }
 
@@ -238,14 +231,14 @@ void Window::keyPressed(int keyCode, int modifiers, bool repeat) {
     // the child's (a child leaning on Ctrl+P would otherwise print page after page).
     if (repeat) return;
     if (focus_) {
-        if (focus_->KeyDown) dispatch([&] { focus_->KeyDown(keyCode, modifiers); });
+        if (focus_->KeyDown) guarded([&] { focus_->KeyDown(keyCode, modifiers); });
     } else if (KeyDown) {
-        dispatch([&] { KeyDown(keyCode, modifiers); });
+        guarded([&] { KeyDown(keyCode, modifiers); });
     }
 }
 
 void Window::terminateRequested() {
-    if (TerminateRequested) dispatch(TerminateRequested);
+    if (TerminateRequested) guarded(TerminateRequested);
 }
 
 }  // namespace cb
