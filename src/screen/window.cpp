@@ -168,8 +168,8 @@ PictureBox* Window::pointedAt(int x, int y) {
     return backgroundCaptured_ ? nullptr : boxAt(x, y);
 }
 
-MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int shift) {
-    return {button, shift, static_cast<float>(x - box.Left()),
+MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int modifiers) {
+    return {button, modifiers, static_cast<float>(x - box.Left()),
             static_cast<float>(y - box.Top())};
 }
 

@@ -50,7 +50,7 @@ class Window : public InputSink {
     PictureBox* pointedAt(int x, int y);
 
     std::function<void(const MouseArgs&)> MouseMove;
-    std::function<void(int keyCode, int shift)> KeyDown;
+    std::function<void(int keyCode, int modifiers)> KeyDown;
     std::function<void()> TerminateRequested;
 
     // Presents what changed, delivers pending input (sleeping up to maxWait seconds for some),
@@ -79,7 +79,7 @@ class Window : public InputSink {
   private:
     void compose(Rect r);
     void runTimers();
-    static MouseArgs argsFor(const PictureBox& box, int x, int y, int button, int shift);
+    static MouseArgs argsFor(const PictureBox& box, int x, int y, int button, int modifiers);
 
     Platform& platform_;
     std::vector<std::unique_ptr<PictureBox>> boxes_;  // top of the stacking order first

@@ -26,8 +26,9 @@ class WindowTest : public testing::Test {
                              std::to_string(int(a.y)) + " b" + std::to_string(a.button));
         };
         box.Click = [&, name = box.name()] { events.push_back(name + " click"); };
-        box.KeyDown = [&, name = box.name()](int key, int shift) {
-            events.push_back(name + " key " + std::to_string(key) + "/" + std::to_string(shift));
+        box.KeyDown = [&, name = box.name()](int key, int modifiers) {
+            events.push_back(name + " key " + std::to_string(key) + "/" +
+                             std::to_string(modifiers));
         };
     }
     void press(int x, int y, int button = kLeftButton) {
