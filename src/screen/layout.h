@@ -22,6 +22,7 @@ struct ControlLayout {
 
 // Top of the stacking order first: a box listed earlier is drawn over the ones after it.
 // Plain data, so that the book's generator draws its backgrounds to the same places.
+// What each control's name means in the book is told at the form's declaration (form.h).
 // clang-format off
 inline constexpr std::array<ControlLayout, 54> kLayout = {{
     {"Papir",            936, 412,  63,  61, true,  "PICTURE/PAPIR1.JPG",      CursorKind::Arrow,  54},
