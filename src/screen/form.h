@@ -59,18 +59,19 @@ void WaitSeconds(Form& form);
 //       ("company") opens the maker's page and `visit_site` the book's page for parents.
 //   `Izlaz` ("exit"): the exit dialog (Ctrl+X); `Da` ("yes") ends the program, `Ne` ("no")
 //       closes the dialog.
-//   `PrintPict`: the notice shown while a print (Ctrl+P) is sent.
+//   `PrintPict`: the notice shown for three seconds before a print (Ctrl+P) is sent.
 // The two controls that are not boxes: `lblPlay`, a hidden label, and `tmrRepeat`, the timer
 // that starts the tune again when it has ended.
 //
 // Handlers named in the same words:
 //   `brisanje_slika` ("erasing the picture"): the wipe of the paper and the eraser: sweeps the
 //       canvas white in one of eight patterns, then loads the blank page.
-//   `gasi_boje_3_faze` ("switch off the colours' third look"): clears the palette's
-//       selection flags; a button's third look (BOJE3_NN.JPG) is its selected one.
+//   `gasi_boje_3_faze` ("switch off the colours' phase 3"): clears the palette's selection
+//       flags; phase 3 is a button's selected look (BOJE3_NN.JPG).
 //   `ugasi_glavni_ekran` / `upali_glavni_ekran` ("switch the main screen off / on"): hide and
 //       show its twenty controls; `glavni_ekran_zamrznut` / `glavni_ekran_odmrznut` ("main
-//       screen frozen / unfrozen"): deaf while a panel lies over it, and live again.
+//       screen frozen / unfrozen"): deaf while a panel lies over it (the paper button hidden),
+//       and live again.
 //   `galerijski_ekran_zamrznut` / `galerijski_ekran_odmrznut` / `galerijski_ekran_ugasi`: the
 //       same for the gallery screen ("switched off": hidden, the main background back).
 //   `Prikazi_More_Images` ("show more images"): Back and the gallery's background;
