@@ -1,5 +1,5 @@
 // What a child's pointer costs: a palette hover (three pictures read from disk), a palette
-// click (twelve), and one pencil segment, over the built book.
+// click (twelve), one pencil segment and one fill of the drop, over the built book.
 #include <benchmark/benchmark.h>
 
 #include "canvas/canvas_tools.h"
@@ -43,6 +43,20 @@ void BM_PencilSegment(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PencilSegment)->Unit(benchmark::kMicrosecond);
+
+// A click of the drop into the white around the first page's drawing, as the canvas receives
+// it; red and blue in turn, so every click paints the same area again.
+void BM_DropFill(benchmark::State& state) {
+    Book b;
+    b.form.state.FillMode = cb::True;
+    int i = 0;
+    for (auto _ : state) {
+        b.platform.clearLog();
+        b.form.state.CurrentColor = i++ % 2 ? cb::rgb(0, 0, 255) : cb::rgb(255, 0, 0);
+        cb::Slika_MouseDown(b.form, {cb::kLeftButton, 0, 3, 3});
+    }
+}
+BENCHMARK(BM_DropFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

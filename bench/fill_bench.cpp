@@ -5,7 +5,7 @@
 // paints exactly the same area every time because the area's border is outline black only.
 // main() checks that before timing anything.
 
-#include "canvas/flood_fill.h"
+#include "fill/flood_fill.h"
 
 #include <benchmark/benchmark.h>
 

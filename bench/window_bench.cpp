@@ -16,7 +16,7 @@ cb::SdlPlatform& platform() {
 void BM_FullFrame(benchmark::State& state) {
     cb::Form form(platform());
     for (auto _ : state) {
-        form.window.invalidate({0, 0, cb::Window::kWidth, cb::Window::kHeight});
+        form.window.invalidate({0, 0, cb::kFrameWidth, cb::kFrameHeight});
         form.window.render();
     }
 }
@@ -26,7 +26,7 @@ void BM_CanvasOnlyFrame(benchmark::State& state) {
     cb::Form form(platform());
     form.window.render();
     for (auto _ : state) {
-        form.canvasChanged(0, cb::Form::kCanvasHeight - 1);
+        form.canvasChanged(0, cb::kCanvasHeight - 1);
         form.window.render();
     }
 }

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/flood_fill.h"
+#include "fill/flood_fill.h"
 #include "screen/form.h"
 #include "sound/effects.h"
 
 namespace cb {
 namespace {
-
-FloodFiller& filler() {
-    static FloodFiller f(Form::kCanvasWidth, Form::kCanvasHeight);
-    return f;
-}
 
 Cursor centredCursor(const Picture& picture) {
     return {picture, picture->width / 2, picture->height / 2};
@@ -45,8 +40,8 @@ void Slika_MouseDown(Form& form, const MouseArgs& e) {
         const int x = std::clamp(s.LastX, 0, canvas.width - 1);
         const int y = std::clamp(s.LastY, 0, canvas.height - 1);
         if (isOutline(colourFromPixel(canvas.at(x, y)))) return;
-        const FillResult r = filler().fill(canvas.pixels, canvas.width, canvas.height, x, y,
-                                           pixelFromColour(s.CurrentColor));
+        const FillResult r = form.filler().fill(canvas.pixels, canvas.width, canvas.height, x, y,
+                                                pixelFromColour(s.CurrentColor));
         form.canvasChanged(r.first_row, r.last_row);
     }
     PlayEffect(form, "SVPLAVA");

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "screen/layout.h"
+
 namespace cb {
 
 struct Sweep {
@@ -16,16 +18,17 @@ struct Sweep {
     int innerCount;
 };
 
-constexpr int kCanvasW = 750, kCanvasH = 600;
-constexpr int kSweepSteps = kCanvasW * kCanvasH;
+// One step a pixel of the canvas (its size is the layout's).
+constexpr int kSweepSteps = kCanvasWidth * kCanvasHeight;
 
-constexpr Sweep kRowsDown{true, 0, 1, 0, 1, kCanvasH, kCanvasW};
-constexpr Sweep kColumnsRight{false, 0, 1, 0, 1, kCanvasW, kCanvasH};
-constexpr Sweep kColumnsLeft{false, kCanvasW - 1, -1, 0, 1, kCanvasW, kCanvasH};
-constexpr Sweep kRowsUp{true, kCanvasH - 1, -1, kCanvasW - 1, -1, kCanvasH, kCanvasW};
-// Rows 0, 2, 4 ... 1198: the first half paints the even rows, the second half falls below
-// the canvas and makes a pause as long as the visible part.
-constexpr Sweep kEveryOtherRow{true, 0, 2, 0, 1, kCanvasH, kCanvasW};
+constexpr Sweep kRowsDown{true, 0, 1, 0, 1, kCanvasHeight, kCanvasWidth};
+constexpr Sweep kColumnsRight{false, 0, 1, 0, 1, kCanvasWidth, kCanvasHeight};
+constexpr Sweep kColumnsLeft{false, kCanvasWidth - 1, -1, 0, 1, kCanvasWidth, kCanvasHeight};
+constexpr Sweep kRowsUp{true, kCanvasHeight - 1, -1,          kCanvasWidth - 1,
+                        -1,   kCanvasHeight,     kCanvasWidth};
+// Rows 0, 2, 4 ... 1198 (twice the canvas's height): the first half paints the even rows, the
+// second half falls below the canvas and makes a pause as long as the visible part.
+constexpr Sweep kEveryOtherRow{true, 0, 2, 0, 1, kCanvasHeight, kCanvasWidth};
 
 struct StepPoint {
     int x, y;
@@ -36,7 +39,7 @@ constexpr StepPoint stepPoint(const Sweep& s, int step) {
     return s.byRows ? StepPoint{inner, outer} : StepPoint{outer, inner};
 }
 constexpr bool onCanvas(StepPoint p) {
-    return p.x >= 0 && p.y >= 0 && p.x < kCanvasW && p.y < kCanvasH;
+    return p.x >= 0 && p.y >= 0 && p.x < kCanvasWidth && p.y < kCanvasHeight;
 }
 
 // The eight patterns, numbered 1 to 8: one sweep, or every other row and then another.

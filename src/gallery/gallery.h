@@ -2,24 +2,25 @@
 // lit yellow, a click choosing that page, and Back returning to the main screen.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "screen/layout.h"
 
 namespace cb {
 
 class Form;
 
-// Thumbnail N (1 to 25) stands in row (N - 1) / 5 and column (N - 1) % 5. Its pictures are
-// numbered by the cell of a 9 x 9 grid it would take: 18 x row + 2 x column + 1.
+// Thumbnail N (1 to 25) stands in row (N - 1) / 5 and column (N - 1) % 5 of the layout's grid.
+// Its pictures are numbered by the cell of a 9 x 9 grid it would take: 18 x row + 2 x column + 1.
 struct Thumbnail {
     int number;
     int left, top;
     int pictureNumber;
 };
-constexpr std::array<int, 5> kThumbnailLefts = {54, 198, 341, 485, 629};
 constexpr Thumbnail thumbnail(int number) {
     const int row = (number - 1) / 5, column = (number - 1) % 5;
-    return {number, kThumbnailLefts[column], 48 + 137 * row, 18 * row + 2 * column + 1};
+    return {number, kThumbnailLefts[column], kThumbnailTop + kThumbnailRowStep * row,
+            18 * row + 2 * column + 1};
 }
 
 // "\PICTURE\GALERIJA1BELE_NN.JPG" (white) or "\PICTURE\GALERIJA1ZUTE_NN.JPG" (lit).

@@ -99,8 +99,8 @@ void Painter::background() {
     SDL_RenderClear(renderer_);
     const SDL_Color top{255, 249, 236, 255};
     const SDL_Color bottom{228, 241, 255, 255};
-    const float w = kWidth;
-    const float h = kHeight;
+    const float w = cb::kFrameWidth;
+    const float h = cb::kFrameHeight;
     const SDL_Vertex v[4] = {{{0, 0}, top, {0, 0}},
                              {{w, 0}, top, {0, 0}},
                              {{w, h}, bottom, {0, 0}},

@@ -50,7 +50,7 @@ bool endRequested() {
 }
 
 void play(SDL_Renderer* renderer, Clock::time_point launched) {
-    SDL_RenderSetLogicalSize(renderer, intro::kWidth, intro::kHeight);
+    SDL_RenderSetLogicalSize(renderer, cb::kFrameWidth, cb::kFrameHeight);
     SDL_Texture* title = loadTitle(renderer);
     {
         intro::Painter painter(renderer, title);
@@ -87,7 +87,7 @@ int main(int, char**) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_Window* window =
         SDL_CreateWindow("Colouring Book", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         intro::kWidth, intro::kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                         cb::kFrameWidth, cb::kFrameHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window != nullptr) {
         SDL_ShowCursor(SDL_DISABLE);
         if (SDL_Renderer* renderer = makeRenderer(window)) {

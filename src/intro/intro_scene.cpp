@@ -7,19 +7,6 @@
 
 namespace intro {
 
-const std::array<Rgb, kColours> kPalette{{{255, 0, 0},
-                                          {52, 204, 103},
-                                          {255, 255, 0},
-                                          {0, 204, 255},
-                                          {255, 102, 0},
-                                          {204, 51, 255},
-                                          {178, 178, 178},
-                                          {255, 255, 255},
-                                          {204, 103, 51},
-                                          {0, 0, 255},
-                                          {30, 30, 30},
-                                          {255, 0, 255}}};
-
 namespace {
 
 constexpr double kTitleY = 235.0;
@@ -71,7 +58,7 @@ Rgb rimOf(size_t colour) {
 DiscPose discAt(size_t colour, double t) {
     const double step = 2.0 * kArcHalfAngle / (kColours - 1);
     const double angle = -kArcHalfAngle + step * static_cast<double>(colour);
-    const double x = kWidth / 2.0 + kArcRadius * std::sin(angle);
+    const double x = cb::kFrameWidth / 2.0 + kArcRadius * std::sin(angle);
     const double ground = kArcCentreY + kArcRadius * std::cos(angle);
 
     const double drop = (t - kFirstDrop - kDropGap * static_cast<double>(colour)) / kDropTime;
@@ -92,7 +79,7 @@ TitlePose titleAt(double t) {
     // Once it has landed the title breathes gently, so the screen never looks frozen.
     const double breath =
         t > 0.9 ? 0.015 * std::sin(2.0 * std::numbers::pi * (t - 0.9) / 1.6) : 0.0;
-    return {kWidth / 2.0, kTitleY, scale + breath, clamp01((t - 0.1) / 0.5)};
+    return {cb::kFrameWidth / 2.0, kTitleY, scale + breath, clamp01((t - 0.1) / 0.5)};
 }
 
 std::vector<Dot> titleDots(double pitch) {

@@ -8,21 +8,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "palette/palette_colours.h"
+#include "platform/platform.h"
+
 namespace intro {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+// The screen is the book's frame, cb::kFrameWidth x cb::kFrameHeight.
 constexpr double kDuration = 3.0;  // seconds from launch; the program then ends by itself
 
 struct Rgb {
     uint8_t r, g, b;
 };
 
-constexpr size_t kColours = 12;
+constexpr size_t kColours = cb::kPalette.size();
 
-// The book's palette in palette order: red, green, yellow, light blue, orange, purple, grey,
-// white, brown, blue, black, pink.
-extern const std::array<Rgb, kColours> kPalette;
+// The book's palette in palette order, the very colours a child paints with: red, green,
+// yellow, light blue, orange, purple, grey, white, brown, blue, black, pink.
+inline constexpr std::array<Rgb, kColours> kPalette = [] {
+    std::array<Rgb, kColours> colours{};
+    for (size_t i = 0; i < kColours; ++i) {
+        const uint32_t c = cb::kPalette[i].colour;  // 0x00BBGGRR
+        colours[i] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8 & 0xFF),
+                      static_cast<uint8_t>(c >> 16 & 0xFF)};
+    }
+    return colours;
+}();
 
 // The darker ring around each disc; white gets grey so it shows on the light background.
 Rgb rimOf(size_t colour);

@@ -1,17 +1,26 @@
 #include "palette/palette.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "platform/image.h"
 #include "screen/form.h"
+#include "screen/layout.h"
 #include "sound/effects.h"
 
 namespace cb {
 
 namespace {
 
-constexpr int kPaletteTop = 675;
+static_assert(kPalette.size() == kPaletteControls.size());
+
+// Each button's top edge in the layout: a button shows its hover picture only there.
+constexpr std::array<int, kPalette.size()> kPaletteTops = [] {
+    std::array<int, kPalette.size()> tops{};
+    for (size_t i = 0; i < tops.size(); ++i) tops[i] = layoutOf(kPaletteControls[i]).top;
+    return tops;
+}();
 
 // "\PICTURE\BOJE<look>_<NN>.JPG": look 1 normal, 2 hover, 3 selected.
 std::string pictureOf(int look, int position) {
@@ -48,7 +57,7 @@ void PaletteClick(Form& form, int position) {
 }
 
 void PaletteMouseMove(Form& form, int position) {
-    if (form.palette[position - 1]->Top() != kPaletteTop) return;
+    if (form.palette[position - 1]->Top() != kPaletteTops[position - 1]) return;
     form.loadPicture(*form.palette[position - 1],
                      pictureOf(selected(form, position) ? 3 : 2, position));
     if (position > 1) LoadPaletteResting(form, position - 1);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screen/form.h"
+#include "screen/layout.h"
 #include "screen/screen_states.h"
 
 namespace cb {
@@ -16,13 +17,24 @@ struct ButtonLooks {
     int top;
     std::string_view resting, hover;
 };
-constexpr std::array<ButtonLooks, 5> kPanelButtons = {{
-    {PanelButton::Zatvori, 269, "\\PICTURE\\CLOSE1.JPG", "\\PICTURE\\CLOSE2.JPG"},
-    {PanelButton::Firma, 462, "\\PICTURE\\CTRLRFRM1.JPG", "\\PICTURE\\CTRLRFRM2.JPG"},
-    {PanelButton::visit_site, 395, "\\PICTURE\\VISIT1.JPG", "\\PICTURE\\VISIT2.JPG"},
-    {PanelButton::Da, 409, "\\PICTURE\\YES1.JPG", "\\PICTURE\\YES2.JPG"},
-    {PanelButton::Ne, 409, "\\PICTURE\\NO1.JPG", "\\PICTURE\\NO2.JPG"},
+constexpr std::array<ButtonLooks, kPanelButtonCount> kPanelButtons = {{
+    {PanelButton::Zatvori, layoutOf("Zatvori").top, "\\PICTURE\\CLOSE1.JPG",
+     "\\PICTURE\\CLOSE2.JPG"},
+    {PanelButton::Firma, layoutOf("Firma").top, "\\PICTURE\\CTRLRFRM1.JPG",
+     "\\PICTURE\\CTRLRFRM2.JPG"},
+    {PanelButton::visit_site, layoutOf("visit_site").top, "\\PICTURE\\VISIT1.JPG",
+     "\\PICTURE\\VISIT2.JPG"},
+    {PanelButton::Da, layoutOf("Da").top, "\\PICTURE\\YES1.JPG", "\\PICTURE\\YES2.JPG"},
+    {PanelButton::Ne, layoutOf("Ne").top, "\\PICTURE\\NO1.JPG", "\\PICTURE\\NO2.JPG"},
 }};
+// The table is indexed by the button: one row for each, in the enum's order (a row left
+// out would be left empty and fail here).
+constexpr bool rowsInButtonOrder() {
+    for (size_t i = 0; i < kPanelButtons.size(); ++i)
+        if (kPanelButtons[i].button != static_cast<PanelButton>(i)) return false;
+    return true;
+}
+static_assert(rowsInButtonOrder());
 
 PictureBox& boxOf(Form& form, PanelButton button) {
     switch (button) {

@@ -3,6 +3,7 @@
 // screen beneath it while it is open; both may be open at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace cb {
@@ -15,7 +16,8 @@ void ShowInfoPanel(Form& form);
 void ShowExitDialog(Form& form);
 
 // A button on a panel: its top edge in the layout and its two pictures.
-enum class PanelButton { Zatvori, Firma, visit_site, Da, Ne };
+enum class PanelButton { Zatvori, Firma, visit_site, Da, Ne };  // Ne stays last
+constexpr size_t kPanelButtonCount = static_cast<size_t>(PanelButton::Ne) + 1;
 // Pointer over a panel button: its hover picture, when it stands at its layout place.
 void PanelButtonMouseMove(Form& form, PanelButton button);
 // Pointer over a panel around its buttons: the buttons back to rest.

@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/errors.h"
@@ -26,34 +25,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-// The sorted names of a folder, read again only when the folder has changed since.
-const std::vector<std::string>* listing(const std::string& dir) {
-    struct Listing {
-        struct timespec changed;
-        std::vector<std::string> names;
-    };
-    static std::unordered_map<std::string, Listing> cache;
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0) return nullptr;
-    auto it = cache.find(dir);
-    if (it != cache.end() && it->second.changed.tv_sec == st.st_mtim.tv_sec &&
-        it->second.changed.tv_nsec == st.st_mtim.tv_nsec)
-        return &it->second.names;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return nullptr;
-    Listing fresh{st.st_mtim, {}};
-    while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
-    closedir(d);
-    std::sort(fresh.names.begin(), fresh.names.end());
-    return &(cache[dir] = std::move(fresh)).names;
-}
-
 // Finds the entry of dir that matches name: exact first, then case-insensitive in sorted order.
 std::string matchEntry(const std::string& dir, const std::string& name) {
     struct stat st;
     const std::string exact = dir + "/" + name;
     if (lstat(exact.c_str(), &st) == 0) return name;
-    if (const std::vector<std::string>* names = listing(dir.empty() ? "/" : dir)) {
+    if (const std::vector<std::string>* names = folderListings().names(dir.empty() ? "/" : dir)) {
         for (const std::string& candidate : *names)
             if (sameIgnoringCase(candidate, name)) return candidate;
     }
@@ -61,6 +38,40 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+const std::vector<std::string>* FolderListings::names(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) return nullptr;
+    auto it = std::find_if(listings_.begin(), listings_.end(),
+                           [&](const Listing& l) { return l.folder == folder; });
+    if (it != listings_.end()) {
+        std::rotate(it, it + 1, listings_.end());  // now the one used last
+        const Listing& kept = listings_.back();
+        if (kept.changedSeconds == st.st_mtim.tv_sec &&
+            kept.changedNanoseconds == st.st_mtim.tv_nsec)
+            return &kept.names;
+        listings_.pop_back();  // the folder has changed: read it again
+    }
+    DIR* d = opendir(folder.c_str());
+    if (!d) return nullptr;
+    Listing fresh{folder, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, {}};
+    while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
+    closedir(d);
+    std::sort(fresh.names.begin(), fresh.names.end());
+    if (listings_.size() >= kMaxFolders) listings_.erase(listings_.begin());
+    listings_.push_back(std::move(fresh));
+    return &listings_.back().names;
+}
+
+bool FolderListings::holds(const std::string& folder) const {
+    return std::any_of(listings_.begin(), listings_.end(),
+                       [&](const Listing& l) { return l.folder == folder; });
+}
+
+FolderListings& folderListings() {
+    static FolderListings listings;
+    return listings;
+}
 
 std::string resolvePath(const std::string& path) {
     std::string p = path;

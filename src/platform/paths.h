@@ -9,9 +9,35 @@
 
 namespace cb {
 
+// The sorted names of the folders that path resolution looked into lately, each read again
+// only when its folder's modification time has changed. It keeps the kMaxFolders folders used
+// last (the book's folder, its path and its subfolders are a handful); the one used longest
+// ago goes first. The whole process shares one set, folderListings().
+class FolderListings {
+  public:
+    static constexpr size_t kMaxFolders = 16;
+
+    // The names of a folder, or null when it cannot be read; valid until the next call.
+    const std::vector<std::string>* names(const std::string& folder);
+    // Forgets every listing: each folder is read again when it is next looked into.
+    void clear() { listings_.clear(); }
+    size_t size() const { return listings_.size(); }
+    bool holds(const std::string& folder) const;
+
+  private:
+    struct Listing {
+        std::string folder;
+        int64_t changedSeconds, changedNanoseconds;
+        std::vector<std::string> names;
+    };
+    std::vector<Listing> listings_;  // the one used last at the back
+};
+FolderListings& folderListings();
+
 // Resolves each component: the exact name first, else the first name in sorted order that
 // matches it without regard to case. Backslashes count as separators. A component that does
-// not exist is kept as written, so the result names the missing file.
+// not exist is kept as written, so the result names the missing file. The folders' names come
+// from folderListings().
 std::string resolvePath(const std::string& path);
 
 // The length of a file in bytes; throws PlatformError when it is missing or not a file.

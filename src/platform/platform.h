@@ -11,6 +11,10 @@
 
 namespace cb {
 
+// The 1024 x 768 frame every platform shows: the window's logical size, whatever the display's.
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+
 // Mouse buttons as the program counts them.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
@@ -21,7 +25,7 @@ constexpr int kShiftMask = 1;
 constexpr int kCtrlMask = 2;
 constexpr int kAltMask = 4;
 
-// Where the platform delivers input, in window pixels of the 1024 x 768 layout.
+// Where the platform delivers input, in window pixels of the frame (kFrameWidth x kFrameHeight).
 class InputSink {
   public:
     virtual ~InputSink() = default;
@@ -73,7 +77,8 @@ class Platform {
     virtual void setWindowVisible(bool visible) = 0;
     virtual void minimizeWindow() = 0;
     virtual void setCursor(const Cursor& cursor) = 0;
-    // Shows the 1024 x 768 frame; only the rectangles listed have changed since last time.
+    // Shows the frame (kFrameWidth x kFrameHeight); only the rectangles listed have changed
+    // since last time.
     virtual void present(const Image& frame, const std::vector<Rect>& changed) = 0;
 
     // Keyboard filter: returns a non-zero handle, or 0 when it cannot be installed.

@@ -52,11 +52,7 @@ Form::Form(Platform& p)
       MusicOn(box("MusicOn")),
       Slika(box("Slika")),
       tmrRepeat(window.addTimer()) {
-    static constexpr std::string_view kPalette[12] = {
-        "PaletaCrvena", "PaletaZelena",     "PaletaZuta", "PaletaSvPlava",
-        "PaletaOranz",  "PaletaLjubicasta", "PaletaSiva", "PaletaTamnozuta",
-        "PaletaBraon",  "PaletaPlava",      "PaletaCrna", "PaletaPink"};
-    for (size_t i = 0; i < palette.size(); ++i) palette[i] = &box(kPalette[i]);
+    for (size_t i = 0; i < palette.size(); ++i) palette[i] = &box(kPaletteControls[i]);
     for (size_t i = 0; i < Galerija.size(); ++i)
         Galerija[i] = &box("Galerija" + std::to_string(i + 1));
     for (PictureBox* b : {&Papir, &Rubber, &olovka, &kapljica, &Slika}) b->backColour = 0xFFFFFFFF;
@@ -112,8 +108,7 @@ void Form::loadBackground(std::string_view relative) {
 }
 
 Cursor Form::builtinCursor(CursorKind kind) const {
-    static Cursor cache[5];
-    Cursor& c = cache[static_cast<int>(kind)];
+    Cursor& c = cursors_[static_cast<size_t>(kind)];
     if (!c.image) {
         const CursorResource r = cursorResource(kind);
         c = {builtinPicture(r.file), r.hotX, r.hotY};

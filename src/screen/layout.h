@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace cb {
 
-enum class CursorKind { Arrow, Hand, Brush, Drop, System };
+enum class CursorKind { Arrow, Hand, Brush, Drop, System };  // System stays last
+constexpr size_t kCursorKindCount = static_cast<size_t>(CursorKind::System) + 1;
 
 struct ControlLayout {
     std::string_view name;
@@ -20,6 +22,7 @@ struct ControlLayout {
 
 // Top of the stacking order first: a box listed earlier is drawn over the ones after it.
 // Plain data, so that the book's generator draws its backgrounds to the same places.
+// What each control's name means in the book is told at the form's declaration (form.h).
 // clang-format off
 inline constexpr std::array<ControlLayout, 54> kLayout = {{
     {"Papir",            936, 412,  63,  61, true,  "PICTURE/PAPIR1.JPG",      CursorKind::Arrow,  54},
@@ -84,6 +87,24 @@ constexpr const ControlLayout& layoutOf(std::string_view name) {
         if (c.name == name) return c;
     throw "no such control";
 }
+
+// The canvas: the page being coloured. The form keeps an image of exactly this size for it,
+// and the wipe's sweeps cover it.
+inline constexpr ControlLayout kCanvasLayout = layoutOf("Slika");
+constexpr int kCanvasWidth = kCanvasLayout.width;
+constexpr int kCanvasHeight = kCanvasLayout.height;
+
+// The gallery screen's 5 x 5 grid, where the gallery moves the 25 thumbnail boxes: the lefts
+// of its columns, the top of its first row and the step from one row to the next.
+inline constexpr std::array<int, 5> kThumbnailLefts = {54, 198, 341, 485, 629};
+constexpr int kThumbnailTop = 48;
+constexpr int kThumbnailRowStep = 137;
+
+// The twelve palette buttons in palette order, left to right on the screen.
+inline constexpr std::array<std::string_view, 12> kPaletteControls = {
+    "PaletaCrvena", "PaletaZelena",     "PaletaZuta", "PaletaSvPlava",
+    "PaletaOranz",  "PaletaLjubicasta", "PaletaSiva", "PaletaTamnozuta",
+    "PaletaBraon",  "PaletaPlava",      "PaletaCrna", "PaletaPink"};
 
 // The two controls that are not boxes: the hidden label the music timer writes into (drawn
 // under every box; it never shows), and the music timer, disabled at start.

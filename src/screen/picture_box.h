@@ -13,9 +13,9 @@ namespace cb {
 class Window;
 
 struct MouseArgs {
-    int button = 0;  // for presses the button that went down; for moves all buttons held
-    int shift = 0;
-    float x = 0;  // in the box's own pixels; outside the box while a press captures the mouse
+    int button = 0;     // for presses the button that went down; for moves all buttons held
+    int modifiers = 0;  // kShiftMask, kCtrlMask, kAltMask
+    float x = 0;        // in the box's own pixels; outside the box while a press captures the mouse
     float y = 0;
 };
 
@@ -50,7 +50,7 @@ class PictureBox {
     std::function<void()> Click;
     std::function<void(const MouseArgs&)> MouseDown;
     std::function<void(const MouseArgs&)> MouseMove;
-    std::function<void(int keyCode, int shift)> KeyDown;
+    std::function<void(int keyCode, int modifiers)> KeyDown;
 
   private:
     Window& owner_;

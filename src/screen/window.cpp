@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
+
+#include "screen/guard.h"
 
 namespace cb {
 namespace {
@@ -23,15 +24,6 @@ Rect unite(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Runs one event handler; whatever it throws ends that handler and nothing else.
-template <class F>
-void dispatch(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 void Timer::setEnabled(bool enabled) {
@@ -39,9 +31,10 @@ void Timer::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-Window::Window(Platform& platform) : platform_(platform), frame_(kWidth, kHeight, 0xFF000000) {
+Window::Window(Platform& platform)
+    : platform_(platform), frame_(kFrameWidth, kFrameHeight, 0xFF000000) {
     clockLast_ = platform_.timer();
-    invalidate({0, 0, kWidth, kHeight});
+    invalidate({0, 0, kFrameWidth, kFrameHeight});
 }
 
 PictureBox& Window::addBox(std::string name, Rect place, int focusOrder) {
@@ -57,7 +50,7 @@ Timer& Window::addTimer() {
 
 void Window::setBackground(Picture picture) {
     background_ = std::move(picture);
-    invalidate({0, 0, kWidth, kHeight});
+    invalidate({0, 0, kFrameWidth, kFrameHeight});
 }
 
 PictureBox* Window::boxAt(int x, int y) const {
@@ -96,12 +89,12 @@ void Window::runTimers() {
     for (const auto& timer : timers_) {
         if (!timer->enabled_ || timer->due_ > t) continue;
         timer->due_ = t + timer->intervalSeconds;
-        if (timer->Tick) dispatch(timer->Tick);
+        if (timer->Tick) guarded(timer->Tick);
     }
 }
 
 void Window::invalidate(Rect r) {
-    r = intersect(r, {0, 0, kWidth, kHeight});
+    r = intersect(r, {0, 0, kFrameWidth, kFrameHeight});
     if (r.empty()) return;
     for (Rect& d : dirty_) {
         if (!intersect(d, r).empty()) {
@@ -137,12 +130,12 @@ void Window::render(bool always) {
 }
 
 const Image& Window::composeAll() {
-    compose({0, 0, kWidth, kHeight});
+    compose({0, 0, kFrameWidth, kFrameHeight});
     return frame_;
 }
 
 void Window::compose(Rect r) {
-    r = intersect(r, {0, 0, kWidth, kHeight});
+    r = intersect(r, {0, 0, kFrameWidth, kFrameHeight});
     if (r.empty()) return;
     // Copies a run of a picture's row into the frame, and fills the part of the run that
     // the picture does not reach.
@@ -175,8 +168,9 @@ PictureBox* Window::pointedAt(int x, int y) {
     return backgroundCaptured_ ? nullptr : boxAt(x, y);
 }
 
-MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int shift) {
-    return {button, shift, static_cast<float>(x - box.Left()), static_cast<float>(y - box.Top())};
+MouseArgs Window::argsFor(const PictureBox& box, int x, int y, int button, int modifiers) {
+    return {button, modifiers, static_cast<float>(x - box.Left()),
+            static_cast<float>(y - box.Top())};
 }
 
 void Window::refreshCursor() {
@@ -196,9 +190,9 @@ void Window::pointerMoved(int x, int y, int buttons) {
     PictureBox* box = pointedAt(x, y);
     if (box) {
         if (box->MouseMove)
-            dispatch([&] { box->MouseMove(argsFor(*box, x, y, buttons, modifiers_)); });
+            guarded([&] { box->MouseMove(argsFor(*box, x, y, buttons, modifiers_)); });
     } else if (MouseMove) {
-        dispatch([&] { MouseMove({buttons, modifiers_, float(x), float(y)}); });
+        guarded([&] { MouseMove({buttons, modifiers_, float(x), float(y)}); });
     }
 }
 
@@ -215,7 +209,7 @@ void Window::buttonPressed(int x, int y, int button, int) {
     }
     capture_ = box;
     focus_ = box;
-    if (box->MouseDown) dispatch([&] { box->MouseDown(argsFor(*box, x, y, button, modifiers_)); });
+    if (box->MouseDown) guarded([&] { box->MouseDown(argsFor(*box, x, y, button, modifiers_)); });
 }
 
 void Window::buttonReleased(int x, int y, int button, int buttons) {
@@ -228,7 +222,7 @@ void Window::buttonReleased(int x, int y, int button, int buttons) {
     }
     if (box && button == kLeftButton && box->Visible() && box->Enabled() &&
         contains(box->place(), x, y) && box->Click)
-        dispatch(box->Click);
+        guarded(box->Click);
     refreshCursor();
 }
 
@@ -237,14 +231,14 @@ void Window::keyPressed(int keyCode, int modifiers, bool repeat) {
     // the child's (a child leaning on Ctrl+P would otherwise print page after page).
     if (repeat) return;
     if (focus_) {
-        if (focus_->KeyDown) dispatch([&] { focus_->KeyDown(keyCode, modifiers); });
+        if (focus_->KeyDown) guarded([&] { focus_->KeyDown(keyCode, modifiers); });
     } else if (KeyDown) {
-        dispatch([&] { KeyDown(keyCode, modifiers); });
+        guarded([&] { KeyDown(keyCode, modifiers); });
     }
 }
 
 void Window::terminateRequested() {
-    if (TerminateRequested) dispatch(TerminateRequested);
+    if (TerminateRequested) guarded(TerminateRequested);
 }
 
 }  // namespace cb

@@ -30,9 +30,6 @@ class Timer {
 
 class Window : public InputSink {
   public:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-
     explicit Window(Platform& platform);
 
     // Boxes are added from the top of the stacking order downwards.
@@ -53,7 +50,7 @@ class Window : public InputSink {
     PictureBox* pointedAt(int x, int y);
 
     std::function<void(const MouseArgs&)> MouseMove;
-    std::function<void(int keyCode, int shift)> KeyDown;
+    std::function<void(int keyCode, int modifiers)> KeyDown;
     std::function<void()> TerminateRequested;
 
     // Presents what changed, delivers pending input (sleeping up to maxWait seconds for some),
@@ -82,7 +79,7 @@ class Window : public InputSink {
   private:
     void compose(Rect r);
     void runTimers();
-    static MouseArgs argsFor(const PictureBox& box, int x, int y, int button, int shift);
+    static MouseArgs argsFor(const PictureBox& box, int x, int y, int button, int modifiers);
 
     Platform& platform_;
     std::vector<std::unique_ptr<PictureBox>> boxes_;  // top of the stacking order first

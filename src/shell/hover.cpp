@@ -8,6 +8,7 @@
 #include "gallery/gallery.h"
 #include "palette/palette.h"
 #include "screen/form.h"
+#include "screen/layout.h"
 
 namespace cb {
 namespace {
@@ -76,14 +77,22 @@ struct HoverRule {
     int resetCount;
 };
 using B = HoverButton;
-constexpr std::array<HoverRule, 6> kHoverRules = {{
-    {B::MoreImages, 241, {B::Rubber, B::Papir, B::MuteWave}, 3},
-    {B::Rubber, 412, {B::Papir}, 1},
-    {B::Papir, 412, {B::Rubber}, 1},
-    {B::MuteWave, 485, {B::Rubber, B::Papir}, 2},
-    {B::MusicOn, 485, {B::Rubber, B::Papir, B::MuteWave}, 3},
-    {B::Back, 0, {}, 0},
+constexpr std::array<HoverRule, kHoverButtonCount> kHoverRules = {{
+    {B::MoreImages, layoutOf("MoreImages").top, {B::Rubber, B::Papir, B::MuteWave}, 3},
+    {B::Rubber, layoutOf("Rubber").top, {B::Papir}, 1},
+    {B::Papir, layoutOf("Papir").top, {B::Rubber}, 1},
+    {B::MuteWave, layoutOf("MuteWave").top, {B::Rubber, B::Papir}, 2},
+    {B::MusicOn, layoutOf("MusicOn").top, {B::Rubber, B::Papir, B::MuteWave}, 3},
+    {B::Back, layoutOf("Back").top, {}, 0},
 }};
+// The table is indexed by the button: one row for each, in the enum's order (a row left
+// out would be left empty and fail here).
+constexpr bool rowsInButtonOrder() {
+    for (size_t i = 0; i < kHoverRules.size(); ++i)
+        if (kHoverRules[i].button != static_cast<HoverButton>(i)) return false;
+    return true;
+}
+static_assert(rowsInButtonOrder());
 
 }  // namespace
 
@@ -105,7 +114,7 @@ void Form_MouseMove(Form& form) {
 
 void Slika_MouseMove(Form& form, const MouseArgs& e) {
     if (Slika_MouseMoveDraws(form, e)) return;
-    if (form.Slika.Top() != 29) return;
+    if (form.Slika.Top() != kCanvasLayout.top) return;
     rest(form, {HoverButton::MoreImages, HoverButton::Rubber, HoverButton::Papir,
                 HoverButton::MuteWave, HoverButton::MusicOn});
 }

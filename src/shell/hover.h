@@ -3,12 +3,15 @@
 // buttons back to rest. Every change reads its picture file again.
 #pragma once
 
+#include <cstddef>
+
 namespace cb {
 
 class Form;
 struct MouseArgs;
 
-enum class HoverButton { MoreImages, Rubber, Papir, MuteWave, MusicOn, Back };
+enum class HoverButton { MoreImages, Rubber, Papir, MuteWave, MusicOn, Back };  // Back stays last
+constexpr size_t kHoverButtonCount = static_cast<size_t>(HoverButton::Back) + 1;
 
 // The mouse-move handler of one of the six buttons.
 void ButtonMouseMove(Form& form, HoverButton button);

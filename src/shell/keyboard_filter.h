@@ -8,9 +8,6 @@
 
 namespace cb {
 
-// The filter's copy of the last record it inspected; nothing else reads it.
-extern KeyboardRecord KeyboardScratch;
-
 // Returns -1 for a swallowed event, otherwise what the rest of the chain returns.
 int32_t KeyboardFilterProc(int32_t nCode, uint32_t wParam, intptr_t lParam);
 

@@ -90,8 +90,8 @@ void ColouringBook::attachHandlers() {
     f.Da.Click = [&f] { Da_Click(f); };
 
     // The shortcuts: the window and exactly the twenty main-screen controls.
-    auto keys = [&f](int keyCode, int shift) {
-        guarded([&] { ShortcutKeyDown(f, keyCode, shift); });
+    auto keys = [&f](int keyCode, int modifiers) {
+        guarded([&] { ShortcutKeyDown(f, keyCode, modifiers); });
     };
     f.window.KeyDown = keys;
     for (PictureBox* box : mainScreenGroup(f)) box->KeyDown = keys;

@@ -6,11 +6,11 @@
 
 namespace cb {
 
-void ShortcutKeyDown(Form& form, int keyCode, int shift) {
+void ShortcutKeyDown(Form& form, int keyCode, int modifiers) {
     // Exactly Ctrl: Ctrl+Shift+P or Ctrl+Alt+P do nothing.
-    if (keyCode == 'P' && shift == kCtrlMask) PrintPicture(form);
-    if (keyCode == 'X' && shift == kCtrlMask) ShowExitDialog(form);
-    if (keyCode == 'R' && shift == kCtrlMask) ShowInfoPanel(form);
+    if (keyCode == 'P' && modifiers == kCtrlMask) PrintPicture(form);
+    if (keyCode == 'X' && modifiers == kCtrlMask) ShowExitDialog(form);
+    if (keyCode == 'R' && modifiers == kCtrlMask) ShowInfoPanel(form);
 }
 
 }  // namespace cb

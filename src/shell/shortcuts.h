@@ -6,6 +6,6 @@ namespace cb {
 
 class Form;
 
-void ShortcutKeyDown(Form& form, int keyCode, int shift);
+void ShortcutKeyDown(Form& form, int keyCode, int modifiers);
 
 }  // namespace cb

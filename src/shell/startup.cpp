@@ -33,7 +33,7 @@ void Form_Load(Form& form) {
         s.ActiveScreen = 0;
         s.CurrentPicture = 1;
         s.PaletteSelected[0] = 0;
-        p.setDisplayMode(1024, 768, 32);
+        p.setDisplayMode(kFrameWidth, kFrameHeight, 32);
         WaitSeconds(form);
     });
 }

@@ -1,6 +1,8 @@
 // The window's layout and the routing of input to its boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/memory/memory_platform.h"
 #include "screen/form.h"
 
@@ -24,8 +26,9 @@ class WindowTest : public testing::Test {
                              std::to_string(int(a.y)) + " b" + std::to_string(a.button));
         };
         box.Click = [&, name = box.name()] { events.push_back(name + " click"); };
-        box.KeyDown = [&, name = box.name()](int key, int shift) {
-            events.push_back(name + " key " + std::to_string(key) + "/" + std::to_string(shift));
+        box.KeyDown = [&, name = box.name()](int key, int modifiers) {
+            events.push_back(name + " key " + std::to_string(key) + "/" +
+                             std::to_string(modifiers));
         };
     }
     void press(int x, int y, int button = kLeftButton) {
@@ -59,6 +62,21 @@ TEST_F(WindowTest, CanvasCornersAndTheFirstPixelPastThem) {
     EXPECT_EQ(events, (std::vector<std::string>{"Slika down 0,0 b1", "Slika click",
                                                 "Slika down 749,599 b1", "Slika click"}));
     EXPECT_EQ(background, std::vector<std::string>{"780,629"});
+}
+
+// The built-in cursors belong to the form that decoded them: they go with it, and nothing of
+// one form is left behind for the next one made in the same process.
+TEST(FormCursors, GoWithTheirForm) {
+    MemoryPlatform platform;
+    std::weak_ptr<const Image> drop;
+    {
+        Form form(platform);
+        drop = form.Slika.cursor().image;
+        ASSERT_FALSE(drop.expired());
+    }
+    EXPECT_TRUE(drop.expired());
+    Form second(platform);
+    EXPECT_TRUE(second.Slika.cursor().image);
 }
 
 TEST_F(WindowTest, TheTopOfTheStackingOrderTakesTheMouse) {

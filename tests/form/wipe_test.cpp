@@ -38,7 +38,7 @@ TEST(WipeSweeps, EveryPatternPaintsTheWholeCanvas) {
             if (!s) continue;
             for (int i = 0; i < kSweepSteps; ++i) {
                 const StepPoint at = stepPoint(*s, i);
-                if (onCanvas(at)) painted[at.y * kCanvasW + at.x] = true;
+                if (onCanvas(at)) painted[at.y * kCanvasWidth + at.x] = true;
             }
         }
         EXPECT_EQ(std::count(painted.begin(), painted.end(), false), 0) << c.pattern;

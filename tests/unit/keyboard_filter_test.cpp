@@ -45,13 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardFilterCases,
 
 TEST(KeyboardFilter, LooksOnlyAtKeyMessagesWithActionCode) {
     KeyboardRecord alt{VK_MENU, 0, LLKHF_ALTDOWN, 0, 0};
-    KeyboardScratch = {};
-    // Another code, or a message that is not a key event, passes on unseen.
+    // Another code, or a message that is not a key event, passes on unseen: its lParam need
+    // not be a record at all, and an address that cannot be read shows that none is read.
+    const intptr_t unreadable = 1;
+    EXPECT_EQ(KeyboardFilterProc(3, WM_SYSKEYDOWN, unreadable), 0);
+    EXPECT_EQ(KeyboardFilterProc(HC_ACTION, 0x0200, unreadable), 0);
     EXPECT_EQ(KeyboardFilterProc(3, WM_SYSKEYDOWN, reinterpret_cast<intptr_t>(&alt)), 0);
     EXPECT_EQ(KeyboardFilterProc(HC_ACTION, 0x0200, reinterpret_cast<intptr_t>(&alt)), 0);
-    EXPECT_EQ(KeyboardScratch.vkCode, 0u);
     EXPECT_EQ(KeyboardFilterProc(HC_ACTION, WM_SYSKEYDOWN, reinterpret_cast<intptr_t>(&alt)), -1);
-    EXPECT_EQ(KeyboardScratch.vkCode, VK_MENU);
 }
 
 }  // namespace

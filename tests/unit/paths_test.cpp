@@ -1,9 +1,12 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -15,6 +18,7 @@ namespace {
 class Paths : public testing::Test {
   protected:
     void SetUp() override {
+        folderListings().clear();
         root = fs::temp_directory_path() / ("cb-paths-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Book" / "picture");
@@ -39,6 +43,47 @@ TEST_F(Paths, MissingFilesAreErrors) {
     EXPECT_THROW(fileLength(root.string() + "\\BOOK\\PICTURE\\02.GIF"), PlatformError);
     EXPECT_THROW(fileLength(root.string() + "\\BOOK\\PICTURE"), PlatformError);  // a folder
     EXPECT_EQ(resolvePath(root.string() + "/BOOK/NOWHERE/x"), (root / "Book/NOWHERE/x").string());
+}
+
+// The listings kept stay few however many folders are looked into: the one used longest ago
+// goes, one used again stays.
+TEST_F(Paths, KeepsTheListingsOfTheFoldersUsedLast) {
+    constexpr size_t kMax = FolderListings::kMaxFolders;
+    std::vector<fs::path> folders;
+    // Each folder is listed because its file is asked for in the wrong case.
+    auto lookInto = [&](size_t i) {
+        EXPECT_EQ(resolvePath((folders[i] / "A.GIF").string()), (folders[i] / "a.gif").string());
+    };
+    for (size_t i = 0; i <= kMax; ++i) {
+        folders.push_back(root / ("f" + std::to_string(i)));
+        fs::create_directories(folders.back());
+        std::ofstream(folders.back() / "a.gif") << "1";
+    }
+    for (size_t i = 0; i < kMax; ++i) lookInto(i);
+    lookInto(0);
+    lookInto(kMax);
+    const FolderListings& listings = folderListings();
+    EXPECT_EQ(listings.size(), kMax);
+    EXPECT_TRUE(listings.holds(folders[0].string()));
+    EXPECT_FALSE(listings.holds(folders[1].string()));
+    EXPECT_TRUE(listings.holds(folders[kMax].string()));
+}
+
+// A folder that changed within one tick of its modification time looks unchanged; a reset
+// makes it read again.
+TEST_F(Paths, AResetReadsTheFoldersAgain) {
+    const fs::path pictures = root / "Book" / "picture";
+    const std::string asked = (pictures / "02.GIF").string();
+    EXPECT_EQ(resolvePath(asked), asked);  // missing, so the folder was listed
+    struct stat before;
+    ASSERT_EQ(stat(pictures.c_str(), &before), 0);
+    std::ofstream(pictures / "02.gif") << "1";
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, pictures.c_str(), times, 0), 0);
+    EXPECT_EQ(resolvePath(asked), asked);
+    folderListings().clear();
+    EXPECT_EQ(folderListings().size(), 0u);
+    EXPECT_EQ(resolvePath(asked), (pictures / "02.gif").string());
 }
 
 TEST(UserFolder, TheProgramsFolderWhenWritableElseTheUsersCache) {

@@ -5,14 +5,16 @@
 #include <array>
 #include <string_view>
 
+#include "gallery/gallery.h"
 #include "paint.h"
 #include "palette/palette_colours.h"
+#include "platform/platform.h"
 #include "screen/layout.h"
 
 namespace book {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int kScreenWidth = cb::kFrameWidth;
+constexpr int kScreenHeight = cb::kFrameHeight;
 
 struct Box {
     int left, top, width, height;
@@ -45,32 +47,29 @@ struct PaletteEntry {
 
 constexpr PaletteEntry paletteEntry(size_t i) {
     const cb::PaletteColour& p = cb::kPalette[i];
-    const Box box = boxOf(p.control);
+    const Box box = boxOf(cb::kPaletteControls[i]);
     return {box, i == 11 ? 86 : box.width,
             rgb255(p.colour & 0xFF, p.colour >> 8 & 0xFF, p.colour >> 16 & 0xFF)};
 }
-constexpr int kPaletteTop = 675;
-constexpr int kPaletteHeight = 85;
+constexpr int kPaletteTop = boxOf(cb::kPaletteControls[0]).top;
+constexpr int kPaletteHeight = boxOf(cb::kPaletteControls[0]).height;
 constexpr std::array<PaletteEntry, 12> kPalette{
     {paletteEntry(0), paletteEntry(1), paletteEntry(2), paletteEntry(3), paletteEntry(4),
      paletteEntry(5), paletteEntry(6), paletteEntry(7), paletteEntry(8), paletteEntry(9),
      paletteEntry(10), paletteEntry(11)}};
 
-// The gallery screen.
-constexpr std::array<int, 5> kThumbLefts{54, 198, 341, 485, 629};
-constexpr int kThumbTop0 = 48;
-constexpr int kThumbRowStep = 137;
-constexpr int kThumbWidth = 131;
-constexpr int kThumbHeight = 122;
+// The gallery screen: the thumbnails' grid is the program's own (gallery.h), their size the
+// gallery boxes' of the layout.
+constexpr int kThumbWidth = boxOf("Galerija1").width;
+constexpr int kThumbHeight = boxOf("Galerija1").height;
 constexpr Box kBackBox = boxOf("Back");
 
 inline Box thumbBox(int page) {  // page 1..25
-    const int row = (page - 1) / 5, col = (page - 1) % 5;
-    return {kThumbLefts[col], kThumbTop0 + kThumbRowStep * row, kThumbWidth, kThumbHeight};
+    const cb::Thumbnail t = cb::thumbnail(page);
+    return {t.left, t.top, kThumbWidth, kThumbHeight};
 }
 inline int thumbNumber(int page) {
-    const int row = (page - 1) / 5, col = (page - 1) % 5;
-    return 18 * row + 2 * col + 1;
+    return cb::thumbnail(page).pictureNumber;
 }
 
 // The panels, all at the same place over the middle of the screen; button boxes are

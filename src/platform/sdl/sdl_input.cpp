@@ -124,7 +124,7 @@ bool SdlInput::dispatch(const SDL_Event& event, PendingMotion& motion, InputSink
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // fingers: see below
-            // The renderer has already put the coordinates in the 1024 x 768 layout. Over the
+            // The renderer has already put the coordinates in the frame's layout. Over the
             // bars of a letterboxed display they fall outside it and are passed on as they are.
             buttonsHeld_ = programButtons(event.motion.state);
             motion = {true, event.motion.x, event.motion.y, buttonsHeld_};
@@ -178,8 +178,8 @@ bool SdlInput::deliverTouch(const SDL_Event& event, PendingMotion& motion, Input
     const SDL_TouchFingerEvent& finger = event.tfinger;
     if (event.type == SDL_FINGERDOWN ? touch_.down : !isTrackedFinger(finger)) return false;
     // The renderer has put the position in the layout, as a share of its width and height.
-    const int x = static_cast<int>(std::lround(finger.x * width_));
-    const int y = static_cast<int>(std::lround(finger.y * height_));
+    const int x = static_cast<int>(std::lround(finger.x * kFrameWidth));
+    const int y = static_cast<int>(std::lround(finger.y * kFrameHeight));
     switch (event.type) {
         case SDL_FINGERDOWN:
             touch_ = {true, finger.touchId, finger.fingerId};

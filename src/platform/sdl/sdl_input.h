@@ -25,9 +25,6 @@ class SdlWindowEvents {
 
 class SdlInput {
   public:
-    // Sizes of the layout, into which fingers' positions (shares of the window) are scaled.
-    SdlInput(int layoutWidth, int layoutHeight) : width_(layoutWidth), height_(layoutHeight) {}
-
     // The filter every key goes through; none lets every key through.
     void setFilter(KeyboardFilter filter) { filter_ = filter; }
     // Sleeps until input arrives or the timeout passes, then delivers everything pending.
@@ -60,8 +57,6 @@ class SdlInput {
     bool deliverKey(const SDL_Event& event, InputSink& sink);
     bool deliverTouch(const SDL_Event& event, PendingMotion& motion, InputSink& sink);
 
-    int width_;
-    int height_;
     int buttonsHeld_ = 0;
     Touch touch_;
     KeyboardFilter filter_ = nullptr;

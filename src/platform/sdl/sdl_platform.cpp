@@ -21,7 +21,7 @@ SdlPlatform::SdlPlatform(const Image& icon) {
         screen_ = std::make_unique<SdlScreen>(icon, session_->compositorKeepsMode());
         cursors_ = std::make_unique<SdlCursors>();
         lock_ = std::make_unique<DesktopLock>(screen_->window());
-        input_ = std::make_unique<SdlInput>(SdlScreen::kWidth, SdlScreen::kHeight);
+        input_ = std::make_unique<SdlInput>();
         audio_ = std::make_unique<MixerAudio>();
         programs_ = std::make_unique<ProgramStarter>();
     } catch (...) {

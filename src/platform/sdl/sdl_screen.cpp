@@ -36,8 +36,9 @@ Uint32 pixelFormatOfDepth(int bitsPerPixel) {
 SdlScreen::SdlScreen(const Image& icon, bool compositorKeepsMode)
     : compositorKeepsMode_(compositorKeepsMode) {
     try {
-        window_ = SDL_CreateWindow("Colouring Book", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWidth, kHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        window_ =
+            SDL_CreateWindow("Colouring Book", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kFrameWidth, kFrameHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!window_) fail("cannot create the window");
         if (!icon.pixels.empty()) {
             if (SDL_Surface* surface = surfaceOver(icon)) {
@@ -48,7 +49,7 @@ SdlScreen::SdlScreen(const Image& icon, bool compositorKeepsMode)
         // The first renderer that works, accelerated or not: we present only on change.
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) fail("cannot create the renderer");
-        if (SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight) != 0)
+        if (SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight) != 0)
             fail("cannot set the logical size");
         recreateTexture();
         // Keys arrive as key events only; no text input, no input method window.
@@ -79,7 +80,7 @@ void SdlScreen::recreateTexture() {
     // Pixels as the frame holds them, 0xAARRGGBB, with the alpha byte ignored: the frame is
     // opaque on screen, and a texture of the window's own format copies without conversion.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 kWidth, kHeight);
+                                 kFrameWidth, kFrameHeight);
     if (!texture_) fail("cannot create the frame texture");
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     uploaded_ = false;
@@ -100,7 +101,7 @@ void SdlScreen::render() {
 
 void SdlScreen::present(const Image& frame, const std::vector<Rect>& changed) {
     const auto regions =
-        uploadRegions(changed, frame.width, frame.height, kWidth, kHeight, !uploaded_);
+        uploadRegions(changed, frame.width, frame.height, kFrameWidth, kFrameHeight, !uploaded_);
     // The texture keeps what was uploaded before, so only the changed rows travel.
     for (const Rect& r : regions) {
         const uint32_t* source = frame.pixels.data() + size_t(r.y) * frame.width + r.x;
@@ -126,7 +127,7 @@ Image SdlScreen::capture() {
     SDL_RenderSetViewport(renderer_, nullptr);
     const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                             image.pixels.data(), width * 4);
-    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+    SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
     if (result != 0) fail("cannot read the window back");
     return image;
 }

@@ -1,5 +1,5 @@
-// The window and what it shows: one borderless window of the layout's size, its renderer and
-// the texture the frame is uploaded into, and the display mode the window takes full screen.
+// The window and what it shows: one borderless window of the frame's size, its renderer and the
+// texture the frame is uploaded into, and the display mode the window takes full screen.
 #pragma once
 
 #include <vector>
@@ -14,10 +14,6 @@ namespace cb {
 
 class SdlScreen {
   public:
-    // The layout's size: the window, the texture and the logical size of the renderer.
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-
     // Creates the hidden window with the given icon, its renderer and texture; throws
     // PlatformError when it cannot. `compositorKeepsMode`: see SdlSession.
     SdlScreen(const Image& icon, bool compositorKeepsMode);
