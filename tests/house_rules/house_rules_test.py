@@ -20,7 +20,7 @@ CASES = [
     ("src/canvas/up.cpp", '#include "shell/hover.h"\n', "shell is a level above canvas"),
     ("src/screen/engine.cpp", '#include "platform/sdl/sdl_platform.h"\n',
      "only app names the platform's engines"),
-    ("src/platform/interface.cpp", '#include "platform/print/cups_printer.h"\n',
+    ("src/platform/interface.cpp", '#include "platform/print/printer.h"\n',
      "the platform's interface uses none of its engines"),
     ("src/platform/x11/across.cpp", '#include "platform/audio/mixer_audio.h"\n',
      "only platform/sdl joins engines"),

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/midi_synth.h"
+#include "platform/audio/midi_music.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/sdl_memory_ceiling.h"
@@ -17,33 +17,10 @@
 namespace cb {
 namespace {
 
-// The mixer's format, asked for exactly so that the synthesiser can write into its stream;
-// SDL converts for a device that wants another.
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
 
 // Every effect plays on this channel, so a new one cuts off the one before.
 constexpr int kEffectChannel = 0;
-
-// Debian's General MIDI soundfont (the alternative that timgm6mb-soundfont installs).
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
-
-// The synthesiser's gain at the loudest master volume the program uses, 150 hundredths of a
-// decibel (FluidSynth's own default is 0.2). At 1.2 the book's tune measures about -21 dB RMS
-// over a whole run, four to five decibels under the effects (made to -16.7 dB RMS), so an
-// effect stands out over it without the tune sounding faint; its peaks stay under -3 dB.
-constexpr double kLoudestGain = 1.2;
-constexpr int kLoudestVolume = 150;
-
-double musicGain(int hundredthsOfDecibel) {
-    return kLoudestGain * std::pow(10.0, (hundredthsOfDecibel - kLoudestVolume) / 2000.0);
-}
-
-void SDLCALL renderMusic(void* synth, Uint8* stream, int bytes) {
-    static_cast<MidiSynth*>(synth)->render(reinterpret_cast<int16_t*>(stream),
-                                           bytes / (kChannels * 2));
-}
 
 // The largest sound file read, many times the longest sound of the book.
 constexpr size_t kMaxSoundBytes = size_t(16) << 20;
@@ -65,7 +42,8 @@ std::vector<uint8_t> readMidiFile(const std::string& path) {
 
 MixerAudio::MixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kMixerRate, AUDIO_S16SYS, kMixerChannels, kBufferFrames, nullptr, 0) !=
+        0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -108,46 +86,43 @@ void MixerAudio::playEffect(const std::string& path) {
     }
 }
 
-// The synthesiser is made on the first call only: nothing of it exists before the music is
-// first switched on, and afterwards its soundfont stays loaded.
+// The music's engine is made on the first call only: nothing of it exists before the music is
+// first switched on, and afterwards it stays (with the soundfont it loaded).
 void MixerAudio::openMusic() {
     if (!open_) throw PlatformError("no audio device");
-    if (synth_) return;
-    synth_ = std::make_unique<MidiSynth>(kSoundFont, kRate);
-    synth_->setGain(musicGain(musicVolume_));
-    Mix_HookMusic(renderMusic, synth_.get());
+    if (music_) return;
+    music_ = std::make_unique<MidiMusic>();
+    music_->setVolume(musicVolume_);
 }
 
 void MixerAudio::setMusicVolume(int hundredthsOfDecibel) {
     if (!open_) throw PlatformError("no audio device");
     musicVolume_ = hundredthsOfDecibel;
-    if (synth_) synth_->setGain(musicGain(hundredthsOfDecibel));
+    if (music_) music_->setVolume(hundredthsOfDecibel);
 }
 
 // The file is read again on every call, so a changed or missing tune shows at once.
 void MixerAudio::loadMusic(const std::string& path) {
-    if (!synth_) throw PlatformError("no MIDI playback");
-    synth_->setPiece({});  // what played stops, and a file that fails leaves nothing loaded
-    synth_->setPiece(readMidiFile(path));
+    if (!music_) throw PlatformError("no MIDI playback");
+    music_->setPiece({});  // what played stops, and a file that fails leaves nothing loaded
+    music_->setPiece(readMidiFile(path));
 }
 
 void MixerAudio::playMusic() {
-    if (!synth_) throw PlatformError("no music loaded");
-    synth_->play();
+    if (!music_) throw PlatformError("no music loaded");
+    music_->play();
 }
 
 void MixerAudio::stopMusic() {
-    if (synth_) synth_->stop();
+    if (music_) music_->stop();
 }
 
 bool MixerAudio::musicPlaying() const {
-    return synth_ && synth_->playing();
+    return music_ && music_->playing();
 }
 
 void MixerAudio::closeMusic() {
-    if (!synth_) return;
-    Mix_HookMusic(nullptr, nullptr);  // the mixer's thread is done with it when this returns
-    synth_.reset();
+    music_.reset();
 }
 
 }  // namespace cb

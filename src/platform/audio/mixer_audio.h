@@ -1,7 +1,6 @@
 // Effects and music through SDL_mixer: effects on one channel, each read from its file when it
-// is played; the music from a synthesiser of our own (MidiSynth) that renders into the mixer's
-// music stream. Effects never fail to the caller; no sound device means silence. The calls
-// mean what Platform's of the same names say.
+// is played; the music through the system's MIDI engine (MidiMusic). Effects never fail to the
+// caller; no sound device means silence. The calls mean what Platform's of the same names say.
 #pragma once
 
 #include <memory>
@@ -11,7 +10,7 @@ struct Mix_Chunk;
 
 namespace cb {
 
-class MidiSynth;
+class MidiMusic;
 
 class MixerAudio {
   public:
@@ -33,8 +32,8 @@ class MixerAudio {
   private:
     bool open_ = false;
     Mix_Chunk* effect_ = nullptr;
-    // Made when the music is first switched on; it keeps the soundfont loaded from then on.
-    std::unique_ptr<MidiSynth> synth_;
+    // Made when the music is first switched on, and kept from then on.
+    std::unique_ptr<MidiMusic> music_;
     int musicVolume_ = 150;  // hundredths of a decibel, the loudest the program asks for
 };
 

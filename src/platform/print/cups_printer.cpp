@@ -2,7 +2,7 @@
 // as one image job; CUPS's image filter turns it landscape, fits it to the printable area with
 // its proportions kept and puts it at that area's top-left corner. Every wait on the print
 // system is bounded, because the call runs on the UI thread.
-#include "platform/print/cups_printer.h"
+#include "platform/print/printer.h"
 
 #include <cups/cups.h>
 #include <stdlib.h>

@@ -2,19 +2,18 @@
 // the desktop's shortcuts held (Wayland: the compositor's shortcuts inhibitor; X11: the
 // keyboard grabbed and the X server's own keys taken out of its keymap) and the pointer held
 // in the window. Let go of while the window is hidden, minimised or iconified, so that a
-// parent can use the desktop (the info panel's links minimise the window).
+// parent can use the desktop (the info panel's links minimise the window). One implementation
+// a system: desktop_lock.cpp over the X11 and Wayland engines.
 #pragma once
 
 #include <memory>
+
+#include "platform/keyboard_record.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace cb {
-
-class WaylandShortcuts;
-class X11ConsoleKeys;
-class X11WindowState;
 
 class DesktopLock {
   public:
@@ -24,8 +23,12 @@ class DesktopLock {
     DesktopLock(const DesktopLock&) = delete;
     DesktopLock& operator=(const DesktopLock&) = delete;
 
-    // Whether the keyboard filter is installed: the lock holds only while it is.
-    void setWanted(bool wanted);
+    // The keyboard filter installed (the lock holds only while one is), or none. Says whether
+    // it is installed.
+    bool setFilter(KeyboardFilter filter);
+    // Whether the lock puts every key through the filter itself before the window sees it (a
+    // system-wide hook); otherwise the window's input does.
+    bool filtersKeys() const;
     // Holds or lets go as the window stands now.
     void update();
     // Shown, and neither minimised nor iconified.
@@ -50,13 +53,10 @@ class DesktopLock {
     bool holdWanted() const;
 
     SDL_Window* window_;
-    bool wanted_ = false;
-    // The compositor's shortcuts on a Wayland desktop; unavailable on any other.
-    std::unique_ptr<WaylandShortcuts> shortcuts_;
-    // On X11, whether the window manager has the window iconified; unavailable elsewhere.
-    std::unique_ptr<X11WindowState> x11State_;
-    // On X11, the keys the X server acts on itself (a switch to a text console).
-    std::unique_ptr<X11ConsoleKeys> consoleKeys_;
+    KeyboardFilter filter_ = nullptr;
+    // The system's engines, as each implementation has them.
+    struct Engines;
+    std::unique_ptr<Engines> engines_;
 };
 
 }  // namespace cb

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/audio/mixer_audio.h"
-#include "platform/print/cups_printer.h"
+#include "platform/print/printer.h"
 #include "platform/process/program_starter.h"
 #include "platform/sdl/desktop_lock.h"
 #include "platform/sdl/sdl_cursors.h"
@@ -162,15 +162,18 @@ SDL_Window* SdlPlatform::window() const {
     return screen_->window();
 }
 
+// The filter works on the keys the window receives, unless the lock puts every key through it
+// before the window sees them. Holding the desktop's shortcuts is what keeps the rest from the
+// desktop; where the desktop offers no way to hold them the filter is still installed.
 uint32_t SdlPlatform::installKeyboardFilter(KeyboardFilter filter) {
-    input_->setFilter(filter);
-    lock_->setWanted(true);
+    if (!lock_->setFilter(filter)) return 0;
+    input_->setFilter(lock_->filtersKeys() ? nullptr : filter);
     return 1;
 }
 
 void SdlPlatform::removeKeyboardFilter(uint32_t) {
     input_->setFilter(nullptr);
-    lock_->setWanted(false);
+    lock_->setFilter(nullptr);
 }
 
 void SdlPlatform::setDisplayMode(int width, int height, int bitsPerPixel) {

@@ -1,4 +1,5 @@
-// Printing on the family's printer through CUPS.
+// Printing on the family's printer: through CUPS on Linux (cups_printer.cpp), through the print
+// spooler on Windows.
 #pragma once
 
 #include <string>
