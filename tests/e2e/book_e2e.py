@@ -556,25 +556,40 @@ class Book:
         the mean difference."""
         return shows(shot, self.picture(name), left, top, w, h, tolerance)
 
-    def wait_for_main_screen(self, look=screenshot, bound=20):
-        """Waits for the main screen, which takes over from the intro after two waits of three
-        seconds: until page 1 shows on the canvas in look()'s screenshots, at most bound
-        seconds after the start, or, with look=None (a screen the test cannot see as the
-        window's), until 7.5 s after the start. Returns the seconds from the start to the main
-        screen, or None when it did not show in time."""
-        if look is None:
+    def wait_for_main_screen(self, via=None, bound=20):
+        """Waits until the main screen answers the pointer. The window shows the main screen
+        after the intro's wait of three seconds and takes input only after a second one (what
+        comes before is dropped), so the book is ready when, with page 1 on the canvas, "More
+        pictures" lights up under the pointer; the pointer then goes back to the window's
+        background. Through via's pointer and screen (X's by default), at most bound seconds
+        after the start; where via cannot look at the screen as the window's, until 7.5 s after
+        the start. Returns the seconds from the start to the answer, or None when there was
+        none in time."""
+        via = via or X
+        if getattr(via, "look", None) is None:
             self.wait_until(7.5)
             return time.monotonic() - self.started
-        page = self.picture("01.GIF")
+        page, lit = self.picture("01.GIF"), self.picture("MOREIMAGES2.JPG")
+        tries = 0
 
-        def shown():
-            shot = look()
-            return shot.w >= CANVAS[0] + CANVAS_SIZE[0] and \
-                shot.h >= CANVAS[1] + CANVAS_SIZE[1] and \
-                shot.region_difference(page, *CANVAS, row_step=8) < 4
-        if wait_for(lambda: self.proc.poll() is not None or shown(),
-                    max(0.0, self.started + bound - time.monotonic()), step=0.2) \
-                and self.proc.poll() is None:
+        def answers():
+            nonlocal tries
+            if self.proc.poll() is not None:
+                return True
+            shot = via.look()
+            if shot.w < 1024 or shot.h < 768 or \
+                    shot.region_difference(page, *CANVAS, row_step=8) >= 4:
+                time.sleep(0.2)
+                return False
+            # A move each time: one the book dropped is not delivered again.
+            tries += 1
+            shot = move(912, 320 + tries % 2, via)
+            return shows(shot, lit, 832, 241)[0]
+
+        answered = wait_for(answers, max(0.0, self.started + bound - time.monotonic()),
+                            step=0)
+        move(*BACKGROUND, via=via)
+        if answered and self.proc.poll() is None:
             return time.monotonic() - self.started
         return None
 
