@@ -86,9 +86,15 @@ class Picture:
 
 
 def screenshot(save_as=None, env=None):
-    """The X display's whole screen (that of env, or $DISPLAY)."""
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, check=True,
-                         capture_output=True).stdout
+    """The X display's whole screen (that of env, or $DISPLAY). xwd fails now and then while
+    the screen changes its mode; it is asked again."""
+    for attempt in range(5):
+        done = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True)
+        if done.returncode == 0 or attempt == 4:
+            break
+        time.sleep(0.1)
+    done.check_returncode()
+    xwd = done.stdout
     out = subprocess.run(["/usr/bin/convert", "xwd:-", "-depth", "8", "ppm:-"], input=xwd,
                          check=True, capture_output=True).stdout
     if save_as:
@@ -165,10 +171,13 @@ class XInput:
     """The mouse and the keyboard of an X display through xdotool, and its screen through xwd:
     the display of env, or $DISPLAY as it is at each use. Like every way to press that click()
     takes, it has move(x, y), press(), release() and look() (None where there is no way to
-    look at the screen)."""
+    look at the screen; looks=False makes it so, for a screen that shows more than the book's
+    window)."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, looks=True):
         self.env = env
+        if not looks:
+            self.look = None
 
     def _xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
@@ -348,6 +357,14 @@ def _grabbed_by_another(device):
     return result != grab_success
 
 
+def restore(win, seconds=5):
+    """Brings the book's minimised window back, as a parent does, and waits until the book holds
+    the keyboard and the pointer again: before that, a click on it is lost (seen on Xvfb under
+    matchbox, about a quarter of a second after the window is back). Says whether it does."""
+    xdotool("windowactivate", "--sync", win)
+    return wait_for(lambda: keyboard_grabbed() and pointer_grabbed(), seconds)
+
+
 def keyboard_grabbed():
     return _grabbed_by_another("keyboard")
 
@@ -465,6 +482,44 @@ class XServer:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
+def wait_for_main_screen(proc, started, pictures, via=None, bound=20):
+    """Waits until the main screen of the book whose process proc was started at the monotonic
+    time started answers the pointer. The window shows the main screen after the intro's wait
+    of three seconds and takes input only after a second one (what comes before is dropped), so
+    the book is ready when, with page 1 on the canvas, "More pictures" lights up under the
+    pointer; the pointer then goes back to the window's background. pictures is the book's
+    PICTURE folder. Through via's pointer and screen (X's by default), at most bound seconds
+    after the start; where via cannot look at the screen as the window's, or is a finger, which
+    lights nothing up (hovers = False), until 7.5 s after the start. Returns the seconds from the
+    start to the answer, or None when there was none in time."""
+    via = via or X
+    if getattr(via, "look", None) is None or not getattr(via, "hovers", True):
+        time.sleep(max(0.0, started + 7.5 - time.monotonic()))
+        return time.monotonic() - started
+    page = Picture.load(os.path.join(pictures, "01.GIF"))
+    lit = Picture.load(os.path.join(pictures, "MOREIMAGES2.JPG"))
+    tries = 0
+
+    def answers():
+        nonlocal tries
+        if proc.poll() is not None:
+            return True
+        shot = via.look()
+        if shot.w < 1024 or shot.h < 768 or \
+                shot.region_difference(page, *CANVAS, row_step=8) >= 4:
+            time.sleep(0.2)
+            return False
+        # A move each time: one the book dropped is not delivered again.
+        tries += 1
+        return shows(move(912, 320 + tries % 2, via), lit, 832, 241)[0]
+
+    answered = wait_for(answers, max(0.0, started + bound - time.monotonic()), step=0)
+    move(*BACKGROUND, via=via)
+    if answered and proc.poll() is None:
+        return time.monotonic() - started
+    return None
+
+
 def as_user(user):
     """The command prefix that runs a program as that user, in the same process (its PID is
     the program's own)."""
@@ -557,41 +612,9 @@ class Book:
         return shows(shot, self.picture(name), left, top, w, h, tolerance)
 
     def wait_for_main_screen(self, via=None, bound=20):
-        """Waits until the main screen answers the pointer. The window shows the main screen
-        after the intro's wait of three seconds and takes input only after a second one (what
-        comes before is dropped), so the book is ready when, with page 1 on the canvas, "More
-        pictures" lights up under the pointer; the pointer then goes back to the window's
-        background. Through via's pointer and screen (X's by default), at most bound seconds
-        after the start; where via cannot look at the screen as the window's, until 7.5 s after
-        the start. Returns the seconds from the start to the answer, or None when there was
-        none in time."""
-        via = via or X
-        if getattr(via, "look", None) is None:
-            self.wait_until(7.5)
-            return time.monotonic() - self.started
-        page, lit = self.picture("01.GIF"), self.picture("MOREIMAGES2.JPG")
-        tries = 0
-
-        def answers():
-            nonlocal tries
-            if self.proc.poll() is not None:
-                return True
-            shot = via.look()
-            if shot.w < 1024 or shot.h < 768 or \
-                    shot.region_difference(page, *CANVAS, row_step=8) >= 4:
-                time.sleep(0.2)
-                return False
-            # A move each time: one the book dropped is not delivered again.
-            tries += 1
-            shot = move(912, 320 + tries % 2, via)
-            return shows(shot, lit, 832, 241)[0]
-
-        answered = wait_for(answers, max(0.0, self.started + bound - time.monotonic()),
-                            step=0)
-        move(*BACKGROUND, via=via)
-        if answered and self.proc.poll() is None:
-            return time.monotonic() - self.started
-        return None
+        """wait_for_main_screen() for this book, started by start()."""
+        return wait_for_main_screen(self.proc, self.started, os.path.join(self.dir, "PICTURE"),
+                                    via, bound)
 
     def wait_until(self, seconds_after_start):
         delay = self.started + seconds_after_start - time.monotonic()

@@ -9,7 +9,7 @@ import sys
 import urllib.parse
 
 from book_e2e import (BACKGROUND, NO, Book, Checks, X, click, keyboard_grabbed, leave_by_yes,
-                      move, need_display, on_canvas, press_keys, screenshot, wait_for,
+                      move, need_display, on_canvas, press_keys, restore, screenshot, wait_for,
                       window_state, xdotool)
 
 need_display()
@@ -93,11 +93,11 @@ try:
     c.check(address in ([page], ["file://" + urllib.parse.quote(page)]),
             "xdg-open handed on the parents' page: %s" % address)
 
-    xdotool("windowactivate", "--sync", win)
+    held = restore(win)
     c.check(wait_for(lambda: window_state(win) == "Normal" and
                      "Geometry: 1024x768" in xdotool("getwindowgeometry", win), 3),
             "restored, the window is full screen again")
-    c.check(wait_for(keyboard_grabbed, 3), "restored, the book holds the keyboard again")
+    c.check(held and keyboard_grabbed(), "restored, the book holds the keyboard again")
     click(632 + 36, 269 + 13)  # close the panel
 
     code, took = leave_by_yes(book.proc)
