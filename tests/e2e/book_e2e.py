@@ -643,11 +643,14 @@ class Book:
         return [int(p) for p in out.split()]
 
     def end_intro(self):
+        """Ends this book's intro, and waits (a few seconds at most) until it has gone, so that
+        the next start's intro is the only one found."""
         for pid in self.intro_pids():
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+        wait_for(lambda: not self.intro_pids(), 5)
 
     def cleanup(self):
         self.stop()

@@ -181,7 +181,10 @@ try:
     c.check(bool(pids), "the intro runs during the first wait (%.2f s after the start)"
             % (time.monotonic() - book.started))
     for pid in pids:
-        os.kill(pid, signal.SIGKILL)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # it had ended by itself
     shown = book.wait_for_main_screen()
     win = book.window()
     geometry = xdotool("getwindowgeometry", win) if win else ""
