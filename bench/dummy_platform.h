@@ -2,14 +2,12 @@
 // so that no display or sound device is needed.
 #pragma once
 
-#include <stdlib.h>
-
+#include "headless_sdl.h"
 #include "platform/sdl/sdl_platform.h"
 
 inline cb::SdlPlatform& dummyPlatform() {
     static cb::SdlPlatform* p = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        cbtest::useHeadlessSdl();
         return new cb::SdlPlatform(cb::Image(32, 32));
     }();
     return *p;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "headless_sdl.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -36,8 +37,7 @@ BENCHMARK(BM_PresentCanvasOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cbtest::useHeadlessSdl();
     g_platform = std::make_unique<cb::SdlPlatform>(cb::Image());
     g_frame = cb::Image(1024, 768, 0xFFFFFFFF);
     for (int y = 0; y < 768; ++y)

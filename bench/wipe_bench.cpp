@@ -2,7 +2,6 @@
 // the eight patterns, how long it runs, how many frames it presents, the longest gap between
 // two presents, and the CPU it uses (the pacing sleeps between frames). Run:
 // build/bench/wipe_bench
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "canvas/wipe.h"
+#include "headless_sdl.h"
 #include "platform/paths.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/program.h"
@@ -40,8 +40,7 @@ double cpuSeconds() {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cbtest::useHeadlessSdl();
     TimedPlatform platform(cb::Image(32, 32));
     cb::ColouringBook book(platform);
     book.form.state.AssetRoot = cb::upperCase(CB_BOOK_DIR);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "headless_sdl.h"
 #include "screen/form.h"
 #include "shell/program.h"
 #include "virtual_clock_platform.h"
@@ -155,9 +156,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Headless, whatever the desktop: the drivers are inherited by the intro as well.
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cbtest::useHeadlessSdl();
     const cb::Picture icon = cb::builtinPicture(cb::kIconResource);
     // The program's folder is always a whole path, as the system reports it.
     cb::VirtualClockPlatform platform(icon ? *icon : cb::Image(32, 32),

@@ -71,21 +71,30 @@ class Picture:
         i = (y * self.w + x) * 3
         return tuple(self.rgb[i:i + 3])
 
-    def region_difference(self, other, left, top, w=None, h=None):
+    def region_difference(self, other, left, top, w=None, h=None, row_step=1):
         """Mean absolute difference per channel between other (at 0,0) and this picture's
-        region at (left, top)."""
+        region at (left, top); with a row_step, over every row_step-th row only."""
         w = min(w or other.w, other.w)
         h = min(h or other.h, other.h)
         total = 0
-        for y in range(h):
+        rows = range(0, h, row_step)
+        for y in rows:
             a = self.rgb[((top + y) * self.w + left) * 3:((top + y) * self.w + left + w) * 3]
             b = other.rgb[y * other.w * 3:(y * other.w + w) * 3]
             total += sum(abs(p - q) for p, q in zip(a, b))
-        return total / (w * h * 3)
+        return total / (w * len(rows) * 3)
 
 
-def screenshot(save_as=None):
-    xwd = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+def screenshot(save_as=None, env=None):
+    """The X display's whole screen (that of env, or $DISPLAY). xwd fails now and then while
+    the screen changes its mode; it is asked again."""
+    for attempt in range(5):
+        done = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True)
+        if done.returncode == 0 or attempt == 4:
+            break
+        time.sleep(0.1)
+    done.check_returncode()
+    xwd = done.stdout
     out = subprocess.run(["/usr/bin/convert", "xwd:-", "-depth", "8", "ppm:-"], input=xwd,
                          check=True, capture_output=True).stdout
     if save_as:
@@ -101,6 +110,33 @@ def wait_for(condition, seconds, step=0.1):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(step)
+
+
+# The book's layout, in pixels of its 1024 x 768 window.
+CANVAS = (30, 29)  # the canvas's top left corner
+CANVAS_SIZE = (750, 600)
+YES = (368 + 53, 409 + 25)  # the middle of the exit dialog's buttons
+NO = (568 + 42, 409 + 25)
+BACKGROUND = (1010, 20)  # a point of the window background that no button covers
+RED, GREEN, WHITE = (255, 0, 0), (52, 204, 103), (255, 255, 255)
+
+
+def on_canvas(x, y):
+    """Where a point of the canvas is in the window."""
+    return CANVAS[0] + x, CANVAS[1] + y
+
+
+def canvas_pixel(shot, x, y):
+    return shot.at(*on_canvas(x, y))
+
+
+def shows(shot, picture, left, top, w=None, h=None, tolerance=4):
+    """Whether the screenshot shows the picture (a Picture or a file) at (left, top), within
+    the tolerance of a mean difference per channel; and that difference."""
+    if isinstance(picture, str):
+        picture = Picture.load(picture)
+    diff = shot.region_difference(picture, left, top, w, h)
+    return diff < tolerance, diff
 
 
 def exit_status(proc, seconds=5):
@@ -127,6 +163,160 @@ def stop_processes(processes):
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+# ---- Input: one rule for every click ---------------------------------------------------------
+
+class XInput:
+    """The mouse and the keyboard of an X display through xdotool, and its screen through xwd:
+    the display of env, or $DISPLAY as it is at each use. Like every way to press that click()
+    takes, it has move(x, y), press(), release() and look() (None where there is no way to
+    look at the screen; looks=False makes it so, for a screen that shows more than the book's
+    window)."""
+
+    def __init__(self, env=None, looks=True):
+        self.env = env
+        if not looks:
+            self.look = None
+
+    def _xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                              text=True).stdout.strip()
+
+    def move(self, x, y):
+        self._xdotool("mousemove", str(round(x)), str(round(y)))
+
+    def press(self):
+        self._xdotool("mousedown", "1")
+
+    def release(self):
+        self._xdotool("mouseup", "1")
+
+    def key(self, *combos):
+        self._xdotool("key", *combos)
+
+    def look(self):
+        return screenshot(env=self.env)
+
+
+X = XInput()  # the display of $DISPLAY
+
+# How long the book may take to answer, and the pauses that stand in for a look where the
+# screen cannot be seen.
+ANSWER_BOUND = 3.0
+SETTLE_PAUSE = 0.3
+ANSWER_PAUSE = 0.8
+# How long a press is held: a child's click, not an instant.
+HOLD = 0.05
+
+
+class Answer:
+    """What a click or a key press came to: took, the seconds from the press to the book's
+    answer (None: no answer within the bound); at_press, what at_press() gave just before the
+    press."""
+
+    def __init__(self, took, at_press=None):
+        self.took, self.at_press = took, at_press
+
+
+def settle(via=X, bound=ANSWER_BOUND):
+    """Waits until the screen is still: screenshots until two in a row are the same (at most
+    bound seconds); returns the last. Without a way to look, a pause of SETTLE_PAUSE; None."""
+    look = getattr(via, "look", None)
+    if look is None:
+        time.sleep(SETTLE_PAUSE)
+        return None
+    deadline = time.monotonic() + bound
+    last = look()
+    while True:
+        time.sleep(0.05)
+        shot = look()
+        if shot.rgb == last.rgb or time.monotonic() > deadline:
+            return shot
+        last = shot
+
+
+def await_answer(via, before, pressed, answered=None, bound=ANSWER_BOUND):
+    """Waits until the book has answered what was pressed at the monotonic time pressed:
+    until answered() is true when it is given, otherwise until the screen differs from before,
+    at most bound seconds after the press. Without either, a pause of ANSWER_PAUSE, and the
+    answer is taken as given. Returns the seconds from the press to the answer, or None."""
+    look = getattr(via, "look", None)
+    if answered is None and (look is None or before is None):
+        time.sleep(ANSWER_PAUSE)
+        return time.monotonic() - pressed
+    if answered is None:
+        def answered():
+            return look().rgb != before.rgb
+    if wait_for(answered, max(0.0, pressed + bound - time.monotonic()), step=0.05):
+        return time.monotonic() - pressed
+    return None
+
+
+def move(x, y, via=X):
+    """Moves the pointer to (x, y) and waits until the book has drawn what the move changed
+    (its hover pictures): the first step of click(). Returns the still screen, or None where
+    via cannot look."""
+    via.move(x, y)
+    return settle(via)
+
+
+def click(x, y, via=X, answered=None, bound=ANSWER_BOUND, at_press=None):
+    """A click at (x, y) of the screen through via: X's mouse by default, or a Wayland test's
+    pointer or finger (anything with move(x, y), press(), release() and look).
+
+    The rule, the same for every click of the tests, and one that holds on a slow machine:
+    1. The pointer moves there, and the click waits until the screen is still (two screenshots
+       in a row the same): the book has handled the move and drawn its hover pictures, so the
+       press lands on a finished screen and the screen's next change is the click's own.
+    2. Press, and release HOLD seconds later.
+    3. It waits until the book has answered: answered() when given (the program ended, a sound
+       was heard ...), otherwise the screen differs from the still one; at most bound seconds.
+       A fast machine answers in a frame or two, a slow one is waited for; only a click that
+       is never answered costs the bound.
+    Where via cannot look at the screen, steps 1 and 3 are pauses of SETTLE_PAUSE and
+    ANSWER_PAUSE instead. at_press, when given, is called just before the press, and what it
+    gives is kept in the Answer returned."""
+    before = move(x, y, via)
+    value = at_press() if at_press else None
+    pressed = time.monotonic()
+    via.press()
+    time.sleep(HOLD)
+    via.release()
+    return Answer(await_answer(via, before, pressed, answered, bound), value)
+
+
+def drag(points, via=X, answered=None, bound=ANSWER_BOUND):
+    """A press at the first point, moves through the others while it is held, and a release at
+    the last: click()'s rule, with the moves between the press and the release, HOLD seconds
+    apart. Returns an Answer."""
+    before = move(*points[0], via=via)
+    pressed = time.monotonic()
+    via.press()
+    for point in points[1:]:
+        time.sleep(HOLD)
+        via.move(*point)
+    time.sleep(HOLD)
+    via.release()
+    return Answer(await_answer(via, before, pressed, answered, bound))
+
+
+def press_keys(press, via=X, answered=None, bound=ANSWER_BOUND):
+    """Keys pressed by press() (such as lambda: X.key("ctrl+p")) on a still screen, and the same
+    wait for the book's answer as a click's. Returns an Answer."""
+    before = settle(via)
+    pressed = time.monotonic()
+    press()
+    return Answer(await_answer(via, before, pressed, answered, bound))
+
+
+def leave_by_yes(proc, via=X, ctrl_x=None, yes=YES, bound=5):
+    """The child's way out: Ctrl+X (X's keys, or ctrl_x()), and once the exit dialog shows, a
+    click on Yes (at yes on the screen). Returns the process's exit status ("still running"
+    after bound seconds) and the seconds from the press on Yes to the end (None: not ended)."""
+    press_keys(ctrl_x or (lambda: via.key("ctrl+x")), via)
+    answer = click(*yes, via=via, answered=lambda: proc.poll() is not None, bound=bound)
+    return exit_status(proc, 0.5), answer.took
 
 
 def window_state(win):
@@ -165,6 +355,14 @@ def _grabbed_by_another(device):
             x.XUngrabPointer(display, 0)
     x.XCloseDisplay(display)
     return result != grab_success
+
+
+def restore(win, seconds=5):
+    """Brings the book's minimised window back, as a parent does, and waits until the book holds
+    the keyboard and the pointer again: before that, a click on it is lost (seen on Xvfb under
+    matchbox, about a quarter of a second after the window is back). Says whether it does."""
+    xdotool("windowactivate", "--sync", win)
+    return wait_for(lambda: keyboard_grabbed() and pointer_grabbed(), seconds)
 
 
 def keyboard_grabbed():
@@ -284,6 +482,44 @@ class XServer:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
+def wait_for_main_screen(proc, started, pictures, via=None, bound=20):
+    """Waits until the main screen of the book whose process proc was started at the monotonic
+    time started answers the pointer. The window shows the main screen after the intro's wait
+    of three seconds and takes input only after a second one (what comes before is dropped), so
+    the book is ready when, with page 1 on the canvas, "More pictures" lights up under the
+    pointer; the pointer then goes back to the window's background. pictures is the book's
+    PICTURE folder. Through via's pointer and screen (X's by default), at most bound seconds
+    after the start; where via cannot look at the screen as the window's, or is a finger, which
+    lights nothing up (hovers = False), until 7.5 s after the start. Returns the seconds from the
+    start to the answer, or None when there was none in time."""
+    via = via or X
+    if getattr(via, "look", None) is None or not getattr(via, "hovers", True):
+        time.sleep(max(0.0, started + 7.5 - time.monotonic()))
+        return time.monotonic() - started
+    page = Picture.load(os.path.join(pictures, "01.GIF"))
+    lit = Picture.load(os.path.join(pictures, "MOREIMAGES2.JPG"))
+    tries = 0
+
+    def answers():
+        nonlocal tries
+        if proc.poll() is not None:
+            return True
+        shot = via.look()
+        if shot.w < 1024 or shot.h < 768 or \
+                shot.region_difference(page, *CANVAS, row_step=8) >= 4:
+            time.sleep(0.2)
+            return False
+        # A move each time: one the book dropped is not delivered again.
+        tries += 1
+        return shows(move(912, 320 + tries % 2, via), lit, 832, 241)[0]
+
+    answered = wait_for(answers, max(0.0, started + bound - time.monotonic()), step=0)
+    move(*BACKGROUND, via=via)
+    if answered and proc.poll() is None:
+        return time.monotonic() - started
+    return None
+
+
 def as_user(user):
     """The command prefix that runs a program as that user, in the same process (its PID is
     the program's own)."""
@@ -318,6 +554,7 @@ class Book:
         self.stderr_path = os.path.join(self.tmp, "stderr.log")
         self.proc = None
         self.started = None
+        self.pictures = {}
 
     def record_links(self):
         """Puts a browser in place that only writes down what it was asked to open, found by
@@ -363,6 +600,22 @@ class Book:
                       if any(mark in line for mark in SANITIZER_MARKS)), None)
         return "" if first is None else "\n".join(lines[first:first + 80])
 
+    def picture(self, name):
+        """A picture of this copy of the book, PICTURE/name; read once."""
+        if name not in self.pictures:
+            self.pictures[name] = Picture.load(os.path.join(self.dir, "PICTURE", name))
+        return self.pictures[name]
+
+    def shows(self, shot, name, left, top, w=None, h=None, tolerance=4):
+        """Whether the screenshot shows the book's picture of that name at (left, top); and
+        the mean difference."""
+        return shows(shot, self.picture(name), left, top, w, h, tolerance)
+
+    def wait_for_main_screen(self, via=None, bound=20):
+        """wait_for_main_screen() for this book, started by start()."""
+        return wait_for_main_screen(self.proc, self.started, os.path.join(self.dir, "PICTURE"),
+                                    via, bound)
+
     def wait_until(self, seconds_after_start):
         delay = self.started + seconds_after_start - time.monotonic()
         if delay > 0:
@@ -390,11 +643,14 @@ class Book:
         return [int(p) for p in out.split()]
 
     def end_intro(self):
+        """Ends this book's intro, and waits (a few seconds at most) until it has gone, so that
+        the next start's intro is the only one found."""
         for pid in self.intro_pids():
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+        wait_for(lambda: not self.intro_pids(), 5)
 
     def cleanup(self):
         self.stop()

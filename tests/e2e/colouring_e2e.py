@@ -6,27 +6,14 @@ import os
 import sys
 import time
 
-from book_e2e import Book, Checks, need_display, screenshot, xdotool
+from book_e2e import (GREEN, RED, WHITE, Book, Checks, canvas_pixel, click, drag, need_display,
+                      on_canvas, screenshot, wait_for)
 
 need_display()
 c = Checks()
 shots = os.environ.get("CB_SHOTS", "/tmp")
-CANVAS = (30, 29)
 audio_file = os.path.join(os.environ.get("TMPDIR", "/tmp"), "colouring-e2e-%d.raw" % os.getpid())
 book = Book(sys.argv[1], env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file})
-
-
-def click(x, y, on_canvas=True):
-    if on_canvas:
-        x, y = x + CANVAS[0], y + CANVAS[1]
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.1)
-    xdotool("click", "1")
-    time.sleep(0.3)
-
-
-def canvas_pixel(shot, x, y):
-    return shot.at(CANVAS[0] + x, CANVAS[1] + y)
 
 
 def audio_since(offset, seconds):
@@ -44,49 +31,42 @@ def audio_offset():
 
 try:
     book.start()
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the program is running")
+    c.check(book.wait_for_main_screen() is not None, "the program shows its main screen")
 
     start = audio_offset()
-    click(270, 380)  # the boy's shirt
+    click(*on_canvas(270, 380))  # the boy's shirt
     heard = audio_since(start, 0.8)
     shot = screenshot(os.path.join(shots, "colouring-red.png"))
-    c.check(canvas_pixel(shot, 270, 380) == (255, 0, 0), "the shirt is red after a click")
-    c.check(canvas_pixel(shot, 400, 300) == (255, 0, 0), "all of the shirt, across the star")
-    c.check(canvas_pixel(shot, 290, 430) == (255, 255, 255), "the shorts are still white")
+    c.check(canvas_pixel(shot, 270, 380) == RED, "the shirt is red after a click")
+    c.check(canvas_pixel(shot, 400, 300) == RED, "all of the shirt, across the star")
+    c.check(canvas_pixel(shot, 290, 430) == WHITE, "the shorts are still white")
     c.check(heard, "the fill sound reached the audio device")
 
-    click(93 + 42, 675 + 42, on_canvas=False)  # the green paint
-    time.sleep(1.2)
-    click(290, 430)  # the shorts
+    click(93 + 42, 675 + 42)  # the green paint
+    click(*on_canvas(290, 430))  # the shorts
     shot = screenshot(os.path.join(shots, "colouring-green.png"))
-    c.check(canvas_pixel(shot, 290, 430) == (52, 204, 103), "the shorts are green (52, 204, 103)")
-    c.check(canvas_pixel(shot, 270, 380) == (255, 0, 0), "the shirt stays red")
+    c.check(canvas_pixel(shot, 290, 430) == GREEN, "the shorts are green (52, 204, 103)")
+    c.check(canvas_pixel(shot, 270, 380) == RED, "the shirt stays red")
 
-    time.sleep(1.0)
-    click(835 + 39, 485 + 39, on_canvas=False)  # effects off
+    # The shorts' fill sound has ended before the effects go off.
+    c.check(wait_for(lambda: not audio_since(audio_offset(), 0.3), 5),
+            "the device falls silent after the fill sound")
+    click(835 + 39, 485 + 39)  # effects off
     start = audio_offset()
-    click(285, 535)  # a shoe
+    click(*on_canvas(285, 535))  # a shoe
     c.check(not audio_since(start, 1.0), "with effects off the fill is silent")
     shot = screenshot()
-    c.check(canvas_pixel(shot, 285, 535) == (52, 204, 103) and canvas_pixel(shot, 10, 10) == (255, 255, 255),
+    c.check(canvas_pixel(shot, 285, 535) == GREEN and canvas_pixel(shot, 10, 10) == WHITE,
             "the shoe is green and the paper around the boy still white")
 
-    click(804 + 31, 571 + 40, on_canvas=False)  # the pencil
-    xdotool("mousemove", str(CANVAS[0] + 600), str(CANVAS[1] + 100))
-    time.sleep(0.1)
-    xdotool("mousedown", "1")
-    time.sleep(0.1)
-    xdotool("mousemove", str(CANVAS[0] + 680), str(CANVAS[1] + 100))
-    time.sleep(0.1)
-    xdotool("mouseup", "1")
-    time.sleep(0.4)
+    click(804 + 31, 571 + 40)  # the pencil
+    # A drag: pressed on the page, moved along a line, released.
+    drag([on_canvas(600, 100), on_canvas(680, 100)])
     shot = screenshot(os.path.join(shots, "colouring-pencil.png"))
-    green = (52, 204, 103)
     column = [canvas_pixel(shot, 640, y) for y in range(96, 105)]
-    c.check(column[3:6] == [green] * 3 and column[2] != green and column[6] != green,
+    c.check(column[3:6] == [GREEN] * 3 and column[2] != GREEN and column[6] != GREEN,
             "the pencil left a green line 3 pixels wide (%s)" % column)
-    c.check(canvas_pixel(shot, 680, 100) == green and canvas_pixel(shot, 600, 100) == green,
+    c.check(canvas_pixel(shot, 680, 100) == GREEN and canvas_pixel(shot, 600, 100) == GREEN,
             "the line runs from the press to the release")
 finally:
     book.cleanup()

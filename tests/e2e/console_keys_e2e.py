@@ -9,9 +9,9 @@ import os
 import re
 import subprocess
 import sys
-import time
 
-from book_e2e import Book, Checks, XServer, exit_status, need_display, window_state
+from book_e2e import (X, Book, Checks, XServer, click, leave_by_yes, need_display, press_keys,
+                      restore, wait_for, window_state)
 
 need_display()
 server = XServer()
@@ -33,17 +33,6 @@ def server_actions_on_keys(dump):
     return sorted({a for a in SERVERS_OWN if re.search(r"\b%s\(" % a, symbols)})
 
 
-def xdo(*args):
-    subprocess.run(["xdotool", *args], env=env, capture_output=True)
-
-
-def click(x, y):
-    xdo("mousemove", str(x), str(y))
-    time.sleep(0.3)
-    xdo("click", "1")
-    time.sleep(0.5)
-
-
 before = keymap()
 book = Book(sys.argv[1], env={"DISPLAY": server.display})
 book.record_links()
@@ -51,7 +40,7 @@ try:
     c.check("SwitchScreen" in before and "XF86Switch_VT_1" in before,
             "the server's keymap switches consoles on Ctrl+Alt+F1 to F12")
     book.start()
-    book.wait_until(7.5)
+    book.wait_for_main_screen()
     during = keymap()
     held = re.search(r"key <FK01>[^}]*actions\[Group1\]=\s*\[\s*NoAction\(\)", during)
     c.check(not server_actions_on_keys(during) and held is not None,
@@ -60,31 +49,23 @@ try:
 
     # A parent's link: the desktop, console keys and all, is the parent's while the book is away.
     win = book.window()
-    xdo("key", "ctrl+r")
-    time.sleep(0.5)
-    click(346 + 165, 395 + 31)
-    deadline = time.monotonic() + 5
-    while window_state(win) != "Iconic" and time.monotonic() < deadline:
-        time.sleep(0.1)
+    press_keys(lambda: X.key("ctrl+r"))
+    click(346 + 165, 395 + 31, answered=lambda: window_state(win) == "Iconic", bound=5)
     # The book lets go as it learns it is iconified, a moment after the window manager says so.
-    while keymap() != before and time.monotonic() < deadline + 3:
-        time.sleep(0.1)
+    wait_for(lambda: keymap() == before, 3)
     c.check(window_state(win) == "Iconic" and keymap() == before,
             "minimised by a link (%s), the keymap is the desktop's own again" % window_state(win))
-    xdo("windowactivate", "--sync", win)
-    time.sleep(1)
-    c.check(not server_actions_on_keys(keymap()), "back, the console keys are held again")
+    restore(win)
+    c.check(wait_for(lambda: not server_actions_on_keys(keymap()), 3),
+            "back, the console keys are held again")
     click(632 + 36, 269 + 13)  # the panel's close button
 
-    xdo("key", "ctrl+x")
-    time.sleep(0.5)
-    click(368 + 53, 409 + 25)
-    code = exit_status(book.proc)
+    code, _ = leave_by_yes(book.proc)
     c.check(code == 0 and keymap() == before,
             "after Ctrl+X and Yes (%s) the keymap is exactly as before" % code)
 
     book.start()
-    book.wait_until(7.5)
+    book.wait_for_main_screen()
     c.check(not server_actions_on_keys(keymap()), "started again, the console keys are held")
     code = book.stop()
     c.check(code == 0 and keymap() == before,

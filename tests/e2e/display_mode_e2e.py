@@ -12,8 +12,8 @@ import sys
 import tempfile
 import time
 
-from book_e2e import (SKIP, Book, Checks, exit_status, keyboard_grabbed, read_display_number,
-                      window_state)
+from book_e2e import (SKIP, X, Book, Checks, click, keyboard_grabbed, leave_by_yes, press_keys,
+                      read_display_number, restore, window_state, xdotool)
 
 here = os.path.dirname(os.path.abspath(__file__))
 if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so") \
@@ -63,7 +63,7 @@ try:
         time.sleep(0.1)
     c.check(current_mode() == "1280x1024", "the desktop starts at 1280 x 1024 (%s)" % current_mode())
     book.start()
-    book.wait_until(7.5)
+    book.wait_for_main_screen()
     c.check(current_mode() == "1024x768", "the program runs at 1024 x 768 (%s)" % current_mode())
     code = book.stop()
     c.check(code == 0, "SIGTERM ends the program cleanly (exit code %s)" % code)
@@ -71,49 +71,29 @@ try:
     c.check(current_mode() == "1280x1024", "the desktop mode is back (%s)" % current_mode())
 
     book.start()
-    book.wait_until(7.5)
+    book.wait_for_main_screen()
     c.check(current_mode() == "1024x768", "started again at 1024 x 768 (%s)" % current_mode())
 
-    def xdo(*args):
-        return subprocess.run(["xdotool", *args], env=env, capture_output=True,
-                              text=True).stdout.strip()
-
-    # A parent's link from the info panel minimises the window: the desktop's mode and keyboard
-    # are back while the browser is in front, and the book's return with the window, three
-    # times over (the window manager here frames the window anew at every change).
     win = book.window()
     for turn in range(1, 4):
-        xdo("key", "ctrl+r")
-        time.sleep(0.5)
-        xdo("mousemove", str(346 + 165), str(395 + 31))  # the link to the parents' page
-        time.sleep(0.3)
-        xdo("click", "1")
+        press_keys(lambda: X.key("ctrl+r"))
+        click(346 + 165, 395 + 31)  # the link to the parents' page
         state = becomes(lambda: window_state(win), "Iconic")
         mode = becomes(current_mode, "1280x1024")
         free = not becomes(keyboard_grabbed, False)
         c.check(state == "Iconic" and mode == "1280x1024" and free,
                 "%d: minimised by the link (%s), the desktop has its mode (%s) and the keyboard "
                 "(%s)" % (turn, state, mode, "free" if free else "still held"))
-        xdo("windowactivate", "--sync", win)
+        restore(win)
         mode = becomes(current_mode, "1024x768")
         held = becomes(keyboard_grabbed, True)
-        geometry = " ".join(xdo("getwindowgeometry", win).split()[2:])
+        geometry = " ".join(xdotool("getwindowgeometry", win).split()[2:])
         c.check(mode == "1024x768" and held and "Geometry: 1024x768" in geometry,
                 "%d: back, the book has its mode (%s), full screen (%s) and the keyboard (%s)"
                 % (turn, mode, geometry, "held" if held else "free"))
-        time.sleep(0.5)
-        xdo("mousemove", str(632 + 36), str(269 + 13))  # close the panel
-        time.sleep(0.3)
-        xdo("click", "1")
-        time.sleep(0.5)
+        click(632 + 36, 269 + 13)  # close the panel
 
-    # The child's way out: Ctrl+X, then Yes.
-    xdo("key", "ctrl+x")
-    time.sleep(0.5)
-    xdo("mousemove", str(368 + 53), str(409 + 25))
-    time.sleep(0.3)
-    xdo("click", "1")
-    code = exit_status(book.proc, 5)
+    code, _ = leave_by_yes(book.proc)
     c.check(code == 0, "Ctrl+X then Yes ends the program (exit code %s)" % code)
     time.sleep(0.3)
     c.check(current_mode() == "1280x1024", "the desktop mode is back after Yes (%s)"

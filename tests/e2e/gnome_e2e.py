@@ -34,7 +34,8 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks, exit_status
+from book_e2e import (CANVAS, RED, SKIP, WHITE, Book, Checks, canvas_pixel, click, leave_by_yes,
+                      on_canvas)
 
 TOOLS = ("gnome-shell", "dbus-daemon", "pipewire", "unshare", "setpriv", "useradd", "convert")
 if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS):
@@ -52,7 +53,7 @@ except ImportError:
     sys.exit(SKIP)
 
 from gnome_session import (HEIGHT, KEY_A, KEY_ENTER, KEY_ESC, KEY_F2, KEY_F4, KEY_H,  # noqa: E402
-                           KEY_LEFTALT, KEY_LEFTCTRL, KEY_LEFTMETA, KEY_TAB, KEY_X, WIDTH,
+                           KEY_LEFTALT, KEY_LEFTCTRL, KEY_LEFTMETA, KEY_TAB, KEY_X, WIDTH, Finger,
                            GnomeSession, WaylandTrace, end_processes_of, wait_for,
                            wipe_desktop_settings)
 
@@ -63,11 +64,8 @@ SETUP = os.path.join(PACKAGING, "colouring-book-setup")
 APP_ID = "colouring-book.desktop"
 PERMISSION = ("gnome", "shortcuts-inhibitor", APP_ID)  # table, entry, application
 
-CANVAS = (30, 29)
-PAGE = (30, 29, 30 + 750, 29 + 600)  # the canvas: left, top, right, bottom
-YES = (368 + 53, 409 + 25)
+PAGE = (CANVAS[0], CANVAS[1], CANVAS[0] + 750, CANVAS[1] + 600)  # left, top, right, bottom
 PENCIL = (804 + 31, 571 + 40)
-RED, WHITE = (255, 0, 0), (255, 255, 255)
 # gnome-shell's modal dialog is a dark grey box in the middle of the screen, where the book
 # shows its page.
 DIALOG_BOX, DIALOG_GREY = (280, 290, 740, 440), (48, 48, 48)
@@ -168,14 +166,6 @@ def screenshot_until(session, name, wanted, seconds):
         if time.monotonic() > deadline:
             return None
         time.sleep(0.1)
-
-
-def on_canvas(x, y):
-    return CANVAS[0] + x, CANVAS[1] + y
-
-
-def canvas_pixel(shot, x, y):
-    return shot.at(*on_canvas(x, y))
 
 
 def book_window(session):
@@ -285,7 +275,8 @@ def first_run(c):
     if asked:
         print("the book asked for the inhibitor %.1f s after its start"
               % (time.monotonic() - book.started))
-    book.wait_until(7.5)  # the main screen takes over from the intro about 6 s after the start
+    finger = Finger(session)
+    book.wait_for_main_screen(via=finger)
     dialog = screenshot_until(session, "dialog", dialog_shown, 5)
     window = book_window(session) or {}
     c.check(book.proc.poll() is None and bool(asked) and
@@ -361,8 +352,7 @@ def first_run(c):
 
     # GNOME took the drag over from the book, telling it the touch was cancelled: the child's
     # next tap is a tap all the same.
-    session.tap(*on_canvas(270, 380))  # the boy's shirt
-    time.sleep(0.6)
+    click(*on_canvas(270, 380), via=finger)  # the boy's shirt
     shot = session.screenshot("tap-after-drag")
     c.check(canvas_pixel(shot, 270, 380) == RED and canvas_pixel(shot, 400, 300) == RED and
             canvas_pixel(shot, 290, 430) == WHITE,
@@ -371,10 +361,8 @@ def first_run(c):
                             canvas_pixel(shot, 290, 430)))
 
     # 5. Touch on the page: a tap fills, a finger draws with the pencil, a second one does not.
-    session.tap(*on_canvas(290, 430))  # the shorts
-    time.sleep(0.6)
-    session.tap(*PENCIL)
-    time.sleep(0.6)
+    click(*on_canvas(290, 430), via=finger)  # the shorts
+    click(*PENCIL, via=finger)
     session.touch_down(0, *on_canvas(600, 100))
     session.swipe(0, on_canvas(600, 100), on_canvas(640, 100), steps=8)
     session.touch_down(1, *on_canvas(620, 300))
@@ -416,17 +404,14 @@ def first_run(c):
             % (len(stray), ", from %s to %s" % (stray[0], stray[-1]) if stray else ""))
     # A tap on the window's background ends the touch GNOME took over, should the book still
     # hold it (see the first tap after the drag above).
-    session.tap(WIDTH - 14, 14)
-    time.sleep(0.5)
+    # Nothing shows its answer.
+    click(WIDTH - 14, 14, via=finger, answered=lambda: True)
 
     # 6. The way out.
-    session.combo(KEY_LEFTCTRL, KEY_X)
-    time.sleep(0.8)
-    session.tap(*YES)
-    tapped = time.monotonic()
-    code = exit_status(book.proc, 5)
-    if code != "still running":
-        print("the book ended %.2f s after the tap on Yes" % (time.monotonic() - tapped))
+    code, took = leave_by_yes(book.proc, via=finger,
+                              ctrl_x=lambda: session.combo(KEY_LEFTCTRL, KEY_X))
+    if took is not None:
+        print("the book ended %.2f s after the tap on Yes" % took)
     c.check(code == 0, "Ctrl+X then a tap on Yes ends the book with status 0 (%s)" % code)
 
 
@@ -470,7 +455,7 @@ def after_setup(c):
     if asked and active:
         print("the inhibitor was active %.1f ms after the book asked for it"
               % WaylandTrace.ms_between(asked[0][0], active[0][0]))
-    book.wait_until(7.5)
+    book.wait_for_main_screen(via=Finger(session))
     shots = []
     for _ in range(3):  # a dialog would stay; three looks a little apart
         shots.append(session.screenshot("no-dialog"))

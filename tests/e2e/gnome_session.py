@@ -372,6 +372,34 @@ class GnomeSession:
             time.sleep(pause)
 
 
+class Finger:
+    """A finger on gnome-shell's touch screen, as a way to press for book_e2e.click(): it goes
+    down where move() last pointed, and moves while it is down; it looks at the screen through
+    gnome-shell's screenshots."""
+
+    hovers = False  # a finger that is not down points at nothing
+
+    def __init__(self, session, slot=0):
+        self.session, self.slot = session, slot
+        self.point, self.down = (0, 0), False
+
+    def move(self, x, y):
+        self.point = (x, y)
+        if self.down:
+            self.session.touch_move(self.slot, x, y)
+
+    def press(self):
+        self.session.touch_down(self.slot, *self.point)
+        self.down = True
+
+    def release(self):
+        self.session.touch_up(self.slot)
+        self.down = False
+
+    def look(self):
+        return self.session.screenshot("look")
+
+
 def wipe_desktop_settings(home):
     """A user's GNOME settings and stored answers gone: dconf's database and the permission
     store's tables."""

@@ -28,7 +28,8 @@ import sys
 import tempfile
 import time
 
-from book_e2e import SKIP, Book, Checks, Picture, as_user, exit_status, stop_processes, wait_for
+from book_e2e import (RED, SKIP, WHITE, Book, Checks, Picture, as_user, canvas_pixel, click,
+                      drag, leave_by_yes, on_canvas, stop_processes, wait_for)
 from kwin_fake_input import (FakeInput, KEY_ESC, KEY_F4, KEY_LEFTALT, KEY_LEFTCTRL, KEY_LEFTMETA,
                              KEY_TAB, KEY_X)
 
@@ -43,10 +44,7 @@ if os.geteuid() != 0 or not all(shutil.which(t) for t in TOOLS) or \
 
 USER = "cb-kwin"
 WIDTH, HEIGHT = 1024, 768  # the output: the program's own size, so no letterbox
-CANVAS = (30, 29)
-YES = (368 + 53, 409 + 25)
 PENCIL = (804 + 31, 571 + 40)
-RED, WHITE = (255, 0, 0), (255, 255, 255)
 # Each key combination, and what KWin does with it when it is not held: a global shortcut by
 # its name, or the launcher's D-Bus method.
 SHORTCUTS = [("Alt+Tab", (KEY_LEFTALT, KEY_TAB), "Walk Through Windows"),
@@ -241,6 +239,7 @@ def run(c):
         return
     print("KWin ready in %.1f s" % (time.monotonic() - started))
     keyboard = FakeInput(os.path.join(runtime, SOCKET), USER)
+    keyboard.look = lambda: screenshot(os.path.join(work, "look.png"))
 
     # Without the program, KWin acts on every one of the keys.
     for name, keys, action in SHORTCUTS:
@@ -271,8 +270,7 @@ def run(c):
             "it asked KWin for the keyboard-shortcuts inhibitor once, without a protocol "
             "error (%d requests)" % len(inhibits))
 
-    # The main screen takes over from the intro about six seconds after the start.
-    book.wait_until(7.5)
+    book.wait_for_main_screen(via=keyboard)
     listed = windows()
     c.check(listed is not None and [w["pid"] for w in listed] == [pid],
             "KWin shows the program's window alone: no dialog asks about the inhibitor (%s)"
@@ -299,47 +297,38 @@ def run(c):
 
     # Touch: a tap fills the boy's shirt; the pencil draws with one finger.
     log_offset = size(book.stderr_path)
-    keyboard.tap(CANVAS[0] + 270, CANVAS[1] + 380)
-    time.sleep(0.5)
-    keyboard.tap(*PENCIL)
-    time.sleep(0.5)
-    keyboard.drag((CANVAS[0] + 600, CANVAS[1] + 100), (CANVAS[0] + 680, CANVAS[1] + 100))
+    click(*on_canvas(270, 380), via=keyboard)
+    click(*PENCIL, via=keyboard)
+    # Answered once the end of the line shows, for a busy machine.
+    drag([on_canvas(600 + 8 * i, 100) for i in range(11)], via=keyboard,
+         answered=lambda: canvas_pixel(keyboard.look(), 680, 100) == RED)
     shot_path = os.path.join(os.environ.get("CB_SHOTS", "/tmp"), "kwin-touch.png")
-
-    def line_drawn():
-        shot = screenshot(shot_path)
-        return shot if shot.at(CANVAS[0] + 680, CANVAS[1] + 100) == RED else None
-
-    # Taken again until the end of the line shows, for a busy machine.
-    shot = wait_for(line_drawn, 3) or screenshot(shot_path)
+    shot = screenshot(shot_path)
     touches = len(re.findall(r"wl_touch@\d+\.down\(", read_from(book.stderr_path, log_offset)))
 
-    def canvas_pixel(x, y):
-        return shot.at(CANVAS[0] + x, CANVAS[1] + y)
+    def canvas_at(x, y):
+        return canvas_pixel(shot, x, y)
 
     c.check(touches == 3, "the program received the taps and the drag as touches, not as a "
             "pointer (%d touch-downs)" % touches)
-    c.check(canvas_pixel(270, 380) == RED and canvas_pixel(400, 300) == RED,
+    c.check(canvas_at(270, 380) == RED and canvas_at(400, 300) == RED,
             "a tap on the white shirt fills it red (%s, %s)"
-            % (canvas_pixel(270, 380), canvas_pixel(400, 300)))
-    c.check(canvas_pixel(290, 430) == WHITE, "the shorts stay white (%s)"
-            % (canvas_pixel(290, 430),))
-    column = [canvas_pixel(640, y) for y in range(96, 105)]
+            % (canvas_at(270, 380), canvas_at(400, 300)))
+    c.check(canvas_at(290, 430) == WHITE, "the shorts stay white (%s)"
+            % (canvas_at(290, 430),))
+    column = [canvas_at(640, y) for y in range(96, 105)]
     c.check(column[3:6] == [RED] * 3 and column[2] != RED and column[6] != RED,
             "the pencil's one-finger drag left a red line 3 pixels wide (%s)" % column)
-    row = [canvas_pixel(x, 100) for x in range(602, 679, 4)]
-    c.check(all(p == RED for p in row) and canvas_pixel(590, 100) != RED and
-            canvas_pixel(690, 100) != RED,
+    row = [canvas_at(x, 100) for x in range(602, 679, 4)]
+    c.check(all(p == RED for p in row) and canvas_at(590, 100) != RED and
+            canvas_at(690, 100) != RED,
             "the line runs unbroken from where the finger went down to where it lifted")
 
     # The child's way out.
-    keyboard.combo(KEY_LEFTCTRL, KEY_X)
-    time.sleep(0.8)
-    keyboard.tap(*YES)
-    tapped = time.monotonic()
-    code = exit_status(book.proc, 5)
-    if code != "still running":
-        print("the program ended %.2f s after the tap on Yes" % (time.monotonic() - tapped))
+    code, took = leave_by_yes(book.proc, via=keyboard,
+                              ctrl_x=lambda: keyboard.combo(KEY_LEFTCTRL, KEY_X))
+    if took is not None:
+        print("the program ended %.2f s after the tap on Yes" % took)
     c.check(code == 0, "Ctrl+X then a tap on Yes ends the program with status 0 (%s)" % code)
 
 

@@ -21,9 +21,14 @@ AUTHENTICATE, TOUCH_DOWN, TOUCH_MOTION, TOUCH_UP, TOUCH_FRAME, KEYBOARD_KEY = 0,
 class FakeInput:
     """A keyboard and a touch screen of KWin's seat, for as long as the connection is open,
     connected by a process of user when given. Touch points are in the compositor's global
-    coordinates."""
+    coordinates. As a way to press for book_e2e.click() it is one finger: move() says where it
+    goes down, or moves it while it is down; look is what the test sets (KWin's screenshots)."""
+
+    look = None
+    hovers = False  # a finger that is not down points at nothing
 
     def __init__(self, socket_path, user=None):
+        self.point, self.down = (0, 0), False
         self.wire = Connection(socket_path, user)
         try:
             self.device = self.wire.bind("org_kde_kwin_fake_input", 4)
@@ -62,20 +67,18 @@ class FakeInput:
     def touch_up(self, finger=0):
         self._touch(TOUCH_UP, struct.pack("<I", finger))
 
-    def tap(self, x, y):
-        self.touch_down(x, y)
-        time.sleep(0.1)
-        self.touch_up()
+    def move(self, x, y):
+        self.point = (x, y)
+        if self.down:
+            self.touch_motion(x, y)
 
-    def drag(self, start, end, steps=10, pause=0.02):
-        """One finger down at start, moved in steps in a straight line to end, and lifted."""
-        self.touch_down(*start)
-        for i in range(1, steps + 1):
-            time.sleep(pause)
-            self.touch_motion(start[0] + (end[0] - start[0]) * i / steps,
-                              start[1] + (end[1] - start[1]) * i / steps)
-        time.sleep(pause)
+    def press(self):
+        self.touch_down(*self.point)
+        self.down = True
+
+    def release(self):
         self.touch_up()
+        self.down = False
 
     def close(self):
         # The protocol has no destructor: the device goes away with the connection.

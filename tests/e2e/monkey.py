@@ -28,6 +28,7 @@ import subprocess
 import sys
 import time
 
+import book_e2e
 from book_e2e import (SANITIZER_EXIT, SKIP, Book, Checks, Picture, XServer, closed_port,
                       keyboard_grabbed, screenshot, window_state)
 
@@ -309,8 +310,11 @@ class Program:
         return self.tick() is None
 
 
-def click(x, y):
-    xdo("mousemove", str(x), str(y), "sleep", "0.1", "click", "1", count=2)
+def click(x, y, answered=None):
+    """A click of the tour's or of the way out, by the rule of every test's clicks."""
+    global events
+    events += 2
+    book_e2e.click(x, y, answered=answered)
 
 
 def drag(points):
@@ -402,7 +406,7 @@ def say_yes(program):
         if not program.wait(0.7) or screens.look(program.window()) == "exit dialog":
             break
         program.wait(1.0)
-    click(421, 434)
+    click(*book_e2e.YES, answered=lambda: program.book.proc.poll() is not None)
     try:
         code = program.book.proc.wait(5)
     except subprocess.TimeoutExpired:

@@ -11,7 +11,7 @@ import sys
 import time
 
 import audio_capture as audio
-from book_e2e import Book, Checks, need_display, xdotool
+from book_e2e import Book, Checks, click, need_display, xdotool
 
 need_display()
 c = Checks()
@@ -29,13 +29,9 @@ with open(os.path.join(book.dir, "MUSIC", "001.MID"), "wb") as f:
     f.write(audio.midi_file(TUNE, program=19))  # a church organ holds its level
 
 
-def click(point):
-    """Clicks and returns the capture's length just before the click."""
-    xdotool("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.1)
-    before = audio.size(capture)
-    xdotool("click", "1")
-    return before
+def click_at(point):
+    """Clicks and returns the capture's length just before the press."""
+    return click(*point, at_press=lambda: audio.size(capture)).at_press
 
 
 def loudest(since):
@@ -63,11 +59,10 @@ def wait_for_next_start(since, reference, timeout):
 
 try:
     book.start()
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the program is running")
+    c.check(book.wait_for_main_screen() is not None, "the program shows its main screen")
     c.check(not any(audio.samples(capture)), "nothing sounds before the music button")
 
-    on = click(MUSIC_BUTTON)
+    on = click_at(MUSIC_BUTTON)
     time.sleep(1.0)
     # The loud notes' level, from before any effect sounds.
     reference = loudest(on)
@@ -80,7 +75,7 @@ try:
     time.sleep(3 * (TUNE_SECONDS + RESTART + LATENCY))
     # An effect over the music: the red paint clicked just after a run has begun.
     run = wait_for_next_start(audio.size(capture), reference, TUNE_SECONDS + RESTART + 1.0)
-    effect = click(RED_PAINT) if run else None
+    effect = click_at(RED_PAINT) if run else None
     time.sleep(TUNE_SECONDS + RESTART + LATENCY)  # and the next run begins
 
     runs = starts(on, reference)
@@ -107,8 +102,7 @@ try:
                 "without)" % (with_effect, without))
         c.check(any(s > effect for s in runs), "the tune plays on after the effect")
 
-    click(MUSIC_BUTTON)
-    after_click = audio.size(capture)
+    after_click = click_at(MUSIC_BUTTON)
     time.sleep(2 * RESTART + TUNE_SECONDS)
     quiet_from = after_click + audio.offset(LATENCY)
     tail = audio.samples(capture, quiet_from)

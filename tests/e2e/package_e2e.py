@@ -30,7 +30,9 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from book_e2e import SKIP, Checks, Picture, exit_status, need_display, screenshot, wait_for, xdotool
+from book_e2e import (CANVAS, SKIP, X, Checks, Picture, exit_status, leave_by_yes,
+                      need_display, press_keys, screenshot, shows, wait_for,
+                      wait_for_main_screen)
 
 PACKAGE = "colouring-book"
 PROGRAM_DIR = "/usr/lib/colouring-book"
@@ -309,21 +311,22 @@ try:
     marker = os.path.join(tmp, "before-the-book")
     open(marker, "w").close()
     time.sleep(0.05)  # so that a file written right away is newer than the marker
+    started_at = time.monotonic()
     session = as_user(["colouring-book"], {"DISPLAY": os.environ["DISPLAY"],
                                            "CUPS_SERVER": os.environ["CUPS_SERVER"]})
-    time.sleep(7.5)  # the intro and the two waits of three seconds
-    c.check(session.poll() is None, "colouring-book starts from PATH for the new account")
+    shown = wait_for_main_screen(session, started_at, os.path.join(PROGRAM_DIR, "PICTURE"))
+    c.check(session.poll() is None and shown is not None,
+            "colouring-book starts from PATH for the new account and its main screen answers")
     scratch_folder = os.path.join(cache, "colouring-book", "MY_PICTURE")
     c.check(os.path.isdir(scratch_folder) and os.stat(cache).st_uid == user.pw_uid and
             os.stat(cache).st_mode & 0o077 == 0,
             "the launcher made the account's private cache folder with MY_PICTURE in it")
     shot = screenshot(os.path.join(shots, "package-main-screen.png"))
-    page = Picture.load(os.path.join(PROGRAM_DIR, "PICTURE", "01.GIF"))
-    diff = shot.region_difference(page, 30, 29, 750, 600)
-    c.check(diff < 4, "the installed book shows its first page (mean difference %.2f)" % diff)
+    ok, diff = shows(shot, os.path.join(PROGRAM_DIR, "PICTURE", "01.GIF"), *CANVAS, 750, 600)
+    c.check(ok, "the installed book shows its first page (mean difference %.2f)" % diff)
 
     outbox = pdf_folder(user)
-    xdotool("key", "ctrl+p")
+    press_keys(lambda: X.key("ctrl+p"))
     pdfs = wait_for(lambda: finished_pdfs(outbox), 25, 0.2)
     c.check(len(pdfs) == 1 and os.stat(pdfs[0]).st_uid == user.pw_uid,
             "Ctrl+P prints a PDF as the account's own job into %s: %s" % (outbox, pdfs))
@@ -332,12 +335,10 @@ try:
     c.check(copy is not None and (copy.w, copy.h) == (750, 600),
             "the print's scratch copy is the account's %s" % scratch)
 
-    xdotool("key", "ctrl+x")
-    time.sleep(0.5)
-    xdotool("mousemove", str(368 + 53), str(409 + 25))
-    time.sleep(0.3)
-    xdotool("click", "1")
-    code = exit_status(session, 10)
+    # The print's notice lies over the dialog until it goes.
+    wait_for(lambda: shows(screenshot(), os.path.join(PROGRAM_DIR, "PICTURE", "01.GIF"),
+                           *CANVAS, 750, 600)[0], 8)
+    code, _ = leave_by_yes(session, bound=10)
     c.check(code == 0, "Ctrl+X then Yes ends the book with status 0 (%s)" % code)
     changed = changed_since(marker)
     c.check(not changed and not os.path.exists(os.path.join(PROGRAM_DIR, "MY_PICTURE")),

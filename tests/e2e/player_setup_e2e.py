@@ -25,8 +25,8 @@ import tempfile
 import threading
 import time
 
-from book_e2e import (SKIP, Checks, Picture, XServer, exit_status, screenshot, stop_processes,
-                      wait_for, xdotool)
+from book_e2e import (SKIP, Checks, XServer, leave_by_yes, stop_processes, wait_for,
+                      screenshot, wait_for_main_screen, xdotool)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUITE = "bookworm"
@@ -206,25 +206,16 @@ try:
     if window in (None, "ended"):
         c.finish()
 
-    # Past the intro, the main screen with the first page on the canvas.
-    page = Picture.load(os.path.join(source, "assets", "PICTURE", "01.GIF"))
-
-    def page_shown():
-        return screenshot().region_difference(page, 30, 29, 750, 600) < 4
-
-    shown = wait_for(page_shown, 30, 0.5)
+    # Past the intro, the main screen with the first page on the canvas, answering the pointer.
+    shown = wait_for_main_screen(play, start + to_window, os.path.join(source, "assets",
+                                                                        "PICTURE"), bound=30)
     to_page = time.monotonic() - start
     shot = os.path.join(shots, "player-setup-main-screen.png")
     screenshot(shot)
-    c.check(shown, "the first page shows %.1f s after the window appeared (%s)"
+    c.check(shown is not None, "the first page shows %.1f s after the window appeared (%s)"
             % (to_page - to_window, shot))
 
-    xdotool("key", "ctrl+x")
-    time.sleep(0.5)
-    xdotool("mousemove", str(368 + 53), str(409 + 25))
-    time.sleep(0.3)
-    xdotool("click", "1")
-    code = exit_status(play, 10)
+    code, _ = leave_by_yes(play, bound=10)
     c.check(code == 0, "Ctrl+X then Yes ends the book with status 0 (%s)" % code)
     left = processes_in(tree)
     c.check(not left, "nothing of the set-up keeps running in the tree %s" % left)

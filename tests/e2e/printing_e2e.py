@@ -12,8 +12,9 @@ import sys
 import tempfile
 import time
 
-from book_e2e import (SKIP, Book, Checks, Picture, closed_port, need_display, read_ppm, screenshot,
-                      xdotool)
+from book_e2e import (CANVAS, CANVAS_SIZE, GREEN, RED, SKIP, WHITE, X, Book, Checks, Picture,
+                      canvas_pixel, click, closed_port, need_display, on_canvas, press_keys,
+                      read_ppm, screenshot, shows)
 
 need_display()
 pdf_dir = os.environ.get("CB_CUPS_PDF_DIR")
@@ -24,28 +25,13 @@ if not pdf_dir or not os.environ.get("CUPS_SERVER"):
 book_dir = sys.argv[1]
 shots = os.environ.get("CB_SHOTS", "/tmp")
 c = Checks()
-CANVAS = (30, 29)
-CANVAS_SIZE = (750, 600)
-RED, GREEN, WHITE = (255, 0, 0), (52, 204, 103), (255, 255, 255)
 # Areas of page 1, in canvas pixels; the second shoe lies outside the notice.
 SHIRT, SHOE, OTHER_SHOE = (270, 380), (285, 535), (390, 533)
 notice_picture = Picture.load(os.path.join(book_dir, "PICTURE", "PRINTING.JPG"))
 
 
-def click(x, y, on_canvas=True):
-    if on_canvas:
-        x, y = x + CANVAS[0], y + CANVAS[1]
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.1)
-    xdotool("click", "1")
-
-
-def canvas_pixel(shot, point):
-    return shot.at(CANVAS[0] + point[0], CANVAS[1] + point[1])
-
-
 def notice_shown(shot):
-    return shot.region_difference(notice_picture, 312, 259, 400, 250) < 4
+    return shows(shot, notice_picture, 312, 259, 400, 250)[0]
 
 
 def wait_for_screen(condition, bound):
@@ -156,26 +142,22 @@ pages = tempfile.mkdtemp(prefix="colouring-print-e2e-")
 book = Book(book_dir)
 try:
     book.start()
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the program is running")
-    click(*SHIRT)
-    time.sleep(0.3)
-    click(93 + 42, 675 + 42, on_canvas=False)  # the green paint
-    time.sleep(1.2)
-    click(*SHOE)
-    time.sleep(0.5)
+    c.check(book.wait_for_main_screen() is not None, "the program shows its main screen")
+    click(*on_canvas(*SHIRT))
+    click(93 + 42, 675 + 42)  # the green paint
+    click(*on_canvas(*SHOE))
     shot = screenshot(os.path.join(shots, "printing-before.png"))
-    c.check(canvas_pixel(shot, SHIRT) == RED and canvas_pixel(shot, SHOE) == GREEN,
+    c.check(canvas_pixel(shot, *SHIRT) == RED and canvas_pixel(shot, *SHOE) == GREEN,
             "the shirt is red and the shoe green before the key press")
     at_key_press = canvas_region(shot)
 
     before = our_pdfs()
-    pressed = time.monotonic()
-    xdotool("key", "ctrl+p")
-    shot, took = wait_for_screen(notice_shown, 2.5)
-    c.check(shot is not None, "the notice shows (after %.2f s)" % took)
-    click(*OTHER_SHOE)
-    shot, took = wait_for_screen(lambda s: canvas_pixel(s, OTHER_SHOE) == GREEN, 2.5)
+    answer = press_keys(lambda: X.key("ctrl+p"), answered=lambda: notice_shown(screenshot()),
+                        bound=2.5)
+    pressed = time.monotonic() - (answer.took or 2.5)
+    c.check(answer.took is not None, "the notice shows (after %.2f s)" % (answer.took or 2.5))
+    click(*on_canvas(*OTHER_SHOE))
+    shot, took = wait_for_screen(lambda s: canvas_pixel(s, *OTHER_SHOE) == GREEN, 2.5)
     c.check(shot is not None and notice_shown(shot),
             "a fill during the notice shows while the notice is up")
     shot, took = wait_for_screen(lambda s: not notice_shown(s), 8)
@@ -183,7 +165,7 @@ try:
     c.check(shot is not None, "the notice goes")
     if shot:
         screenshot(os.path.join(shots, "printing-after.png"))
-        c.check(canvas_pixel(shot, OTHER_SHOE) == GREEN and canvas_pixel(shot, SHIRT) == RED,
+        c.check(canvas_pixel(shot, *OTHER_SHOE) == GREEN and canvas_pixel(shot, *SHIRT) == RED,
                 "the fill made during the notice stays on screen")
 
     snapshot = Picture.load(os.path.join(book.dir, "MY_PICTURE", "01.GIF"))
@@ -207,20 +189,19 @@ finally:
 book = Book(book_dir, env={"CUPS_SERVER": "127.0.0.1:%d" % closed_port()})
 try:
     book.start()
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the second program is running")
+    c.check(book.wait_for_main_screen() is not None, "the second program shows its main screen")
     before = our_pdfs()
-    xdotool("key", "ctrl+p")
-    shot, took = wait_for_screen(notice_shown, 2.5)
-    c.check(shot is not None, "without a print system the notice shows too")
-    click(*SHIRT)
-    shot, took = wait_for_screen(lambda s: canvas_pixel(s, SHIRT) == RED, 2.5)
+    answer = press_keys(lambda: X.key("ctrl+p"), answered=lambda: notice_shown(screenshot()),
+                        bound=2.5)
+    c.check(answer.took is not None, "without a print system the notice shows too")
+    click(*on_canvas(*SHIRT))
+    shot, took = wait_for_screen(lambda s: canvas_pixel(s, *SHIRT) == RED, 2.5)
     c.check(shot is not None and notice_shown(shot),
             "a fill during the notice shows while the notice is up (after %.2f s)" % took)
     shot, took = wait_for_screen(lambda s: not notice_shown(s), 8)
     c.check(shot is not None, "the notice goes")
-    click(*SHOE)
-    shot, took = wait_for_screen(lambda s: canvas_pixel(s, SHOE) == RED, 2.5)
+    click(*on_canvas(*SHOE))
+    shot, took = wait_for_screen(lambda s: canvas_pixel(s, *SHOE) == RED, 2.5)
     c.check(shot is not None, "after the notice a click still fills (after %.2f s)" % took)
     screenshot(os.path.join(shots, "printing-no-scheduler.png"))
     c.check(book.proc.poll() is None and not our_pdfs() - before,

@@ -4,46 +4,25 @@ canvas and brings the main screen back; the more-images card lights up and rests
 
 import os
 import sys
-import time
 
-from book_e2e import Book, Checks, Picture, need_display, screenshot, xdotool
+from book_e2e import BACKGROUND, Book, Checks, click, move, need_display, on_canvas, screenshot
 
 need_display()
 c = Checks()
 shots = os.environ.get("CB_SHOTS", "/tmp")
 book = Book(sys.argv[1])
+shows = book.shows
 LEFTS = [54, 198, 341, 485, 629]
-
-
-def picture(name):
-    return Picture.load(os.path.join(book.dir, "PICTURE", name))
-
-
-def move(x, y):
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.3)
-
-
-def click(x, y):
-    move(x, y)
-    xdotool("click", "1")
-    time.sleep(0.5)
-
-
-def shows(shot, name, left, top, w=None, h=None):
-    diff = shot.region_difference(picture(name), left, top, w, h)
-    return diff < 4, diff
 
 
 try:
     book.start()
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the program is running")
+    c.check(book.wait_for_main_screen() is not None, "the program shows its main screen")
 
     move(912, 320)  # over "More pictures"
     ok, diff = shows(screenshot(), "MOREIMAGES2.JPG", 832, 241)
     c.check(ok, "More pictures lights up under the pointer (%.2f)" % diff)
-    move(1010, 20)  # the window background
+    move(*BACKGROUND)
     ok, diff = shows(screenshot(), "MOREIMAGES1.JPG", 832, 241)
     c.check(ok, "and rests over the background (%.2f)" % diff)
 
@@ -69,9 +48,9 @@ try:
     c.check(ok, "thumbnail 7 lights up yellow under the pointer (%.2f)" % diff)
 
     click(198 + 60, 322 + 60)  # thumbnail 12
-    move(1010, 20)
+    move(*BACKGROUND)
     shot = screenshot(os.path.join(shots, "page-12.png"))
-    ok, diff = shows(shot, "12.GIF", 30, 29)
+    ok, diff = shows(shot, "12.GIF", *on_canvas(0, 0))
     c.check(ok, "the canvas shows page 12 (%.2f)" % diff)
     ok, diff = shows(shot, "MOREIMAGES1.JPG", 832, 241)
     c.check(ok, "the main screen is back (%.2f)" % diff)

@@ -15,8 +15,8 @@ import subprocess
 import sys
 import time
 
-from book_e2e import (SKIP, Book, Checks, XServer, closed_port, keyboard_grabbed, window_state,
-                      xdotool)
+from book_e2e import (SKIP, X, Book, Checks, XServer, click, closed_port, keyboard_grabbed,
+                      press_keys, window_state, xdotool)
 
 if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so") \
         or not all(shutil.which(t) for t in ("xrandr", "xdotool", "Xvfb",
@@ -43,12 +43,6 @@ def current_mode():
     return found and "%sx%s" % found.groups()
 
 
-def click(x, y):
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.1)
-    xdotool("click", "1")
-
-
 # Each phase brings the program to the moment the signal goes, and says what it did.
 def intro_wait(book):
     at = rng.uniform(0.5, 2.5)
@@ -63,8 +57,7 @@ def second_wait(book):
 
 
 def main_screen(book):
-    book.wait_until(7.5)
-    c.check(book.proc.poll() is None, "the program runs after start-up")
+    c.check(book.wait_for_main_screen() is not None, "the program runs after start-up")
     return "on the main screen"
 
 
@@ -91,23 +84,17 @@ def music(book):
 
 def panel(book):
     main_screen(book)
-    xdotool("key", "ctrl+r")
-    time.sleep(0.5)
+    press_keys(lambda: X.key("ctrl+r"))
     return "the info panel open"
 
 
 def minimised(book):
     main_screen(book)
     win = book.window()
-    xdotool("key", "ctrl+r")
-    time.sleep(0.5)
-    click(511, 426)  # the link to the parents' page
-    state = None
-    for _ in range(30):
-        time.sleep(0.1)
-        state = window_state(win)
-        if state == "Iconic":
-            break
+    press_keys(lambda: X.key("ctrl+r"))
+    # The link to the parents' page.
+    click(511, 426, answered=lambda: window_state(win) == "Iconic")
+    state = window_state(win)
     c.check(state == "Iconic", "the link minimised the window (%s)" % state)
     return "the window minimised"
 
@@ -194,13 +181,17 @@ try:
     c.check(bool(pids), "the intro runs during the first wait (%.2f s after the start)"
             % (time.monotonic() - book.started))
     for pid in pids:
-        os.kill(pid, signal.SIGKILL)
-    book.wait_until(7.5)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # it had ended by itself
+    shown = book.wait_for_main_screen()
     win = book.window()
     geometry = xdotool("getwindowgeometry", win) if win else ""
-    c.check(book.proc.poll() is None and "Geometry: 1024x768" in geometry
+    c.check(shown is not None and "Geometry: 1024x768" in geometry
             and current_mode() == PROGRAM and keyboard_grabbed(),
-            "with the intro killed the book starts normally: full screen at %s, keyboard held"
+            "with the intro killed the book starts normally: its main screen answers, full "
+            "screen at %s, keyboard held"
             % current_mode())
     code = book.stop()
     c.check(code == 0 and current_mode() == DESKTOP,

@@ -2,11 +2,10 @@
 shipped pictures at their places, and the system keys leave it full screen and focused."""
 
 import os
-import subprocess
 import sys
 import time
 
-from book_e2e import Book, Checks, Picture, keyboard_grabbed, need_display, screenshot, xdotool
+from book_e2e import Book, Checks, keyboard_grabbed, need_display, screenshot, wait_for, xdotool
 
 need_display()
 book_dir = sys.argv[1]
@@ -16,16 +15,15 @@ book = Book(book_dir)
 try:
     book.start()
     time.sleep(1.0)
-    intro = subprocess.run(["pgrep", "-f", os.path.join(book.dir, "COLORS.EXE")],
-                           capture_output=True).returncode == 0
-    c.check(intro, "the intro program runs while the book is still hidden")
+    c.check(bool(book.intro_pids()), "the intro program runs while the book is still hidden")
     c.check(book.window() is None or xdotool("getwindowfocus") != book.window(),
             "the book's window is not in front during the intro")
 
-    book.wait_until(7.5)  # two waits of three seconds, and time to draw
+    shown = book.wait_for_main_screen()
     c.check(book.proc.poll() is None, "the program is running after start-up")
+    if shown is not None:
+        print("the main screen showed %.2f s after the start" % shown)
     shot = screenshot(os.path.join(shots, "startup.png"))
-    pictures = os.path.join(book.dir, "PICTURE")
     for name, left, top, w, h in [("01.GIF", 30, 29, 750, 600),
                                   ("MOREIMAGES1.JPG", 832, 241, 160, 169),
                                   ("GUMICA1.JPG", 825, 412, 112, 61),
@@ -35,11 +33,10 @@ try:
                                   ("OLOVKA2.JPG", 804, 571, 62, 81),
                                   ("BOJE1_01.JPG", 8, 675, 85, 85),
                                   ("BOJE1_12.JPG", 932, 675, 84, 85)]:
-        diff = shot.region_difference(Picture.load(os.path.join(pictures, name)), left, top, w, h)
-        c.check(diff < 4, "%s shows at (%d, %d) (mean difference %.2f)" % (name, left, top, diff))
-    background = Picture.load(os.path.join(pictures, "GLAVNA.JPG"))
-    diff = shot.region_difference(background, 0, 0, 1024, 28)
-    c.check(diff < 4, "the main background shows above the canvas (%.2f)" % diff)
+        ok, diff = book.shows(shot, name, left, top, w, h)
+        c.check(ok, "%s shows at (%d, %d) (mean difference %.2f)" % (name, left, top, diff))
+    ok, diff = book.shows(shot, "GLAVNA.JPG", 0, 0, 1024, 28)
+    c.check(ok, "the main background shows above the canvas (%.2f)" % diff)
 
     win = book.window()
     c.check(win is not None, "the book has a window")
@@ -60,11 +57,10 @@ try:
     # desktop; restored, the lockdown is back by itself.
     c.check(keyboard_grabbed(), "the book holds the keyboard")
     xdotool("windowminimize", win)
-    time.sleep(0.5)
-    c.check(not keyboard_grabbed(), "minimised, the book leaves the keyboard to the desktop")
+    c.check(wait_for(lambda: not keyboard_grabbed(), 3),
+            "minimised, the book leaves the keyboard to the desktop")
     xdotool("windowactivate", win)
-    time.sleep(0.5)
-    c.check(in_front() and keyboard_grabbed(),
+    c.check(wait_for(lambda: in_front() and keyboard_grabbed(), 3),
             "restored, the book is focused, full screen and holds the keyboard again")
     code = book.stop()
     c.check(code == 0, "SIGTERM ends the program cleanly (exit code %s)" % code)

@@ -13,8 +13,9 @@ import subprocess
 import sys
 import time
 
-from book_e2e import (SKIP, Book, Checks, XServer, as_user, keyboard_grabbed, pointer_grabbed,
-                      exit_status, wait_for, window_state)
+from book_e2e import (SKIP, YES, Book, Checks, XInput, XServer, as_user, click,
+                      keyboard_grabbed, leave_by_yes, move, pointer_grabbed, press_keys, restore,
+                      wait_for, window_state)
 from sway_session import SHORTCUTS, TOOLS, Sway
 from wayland_pointer import VirtualPointer
 
@@ -24,13 +25,13 @@ if os.geteuid() != 0 or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_
     sys.exit(SKIP)
 
 c = Checks()
-YES = (368 + 53, 409 + 25)
 
 
 def x11_two_screens(book_dir):
     server = XServer(dummy=True, config="xorg-two-screens.conf", window_manager=("openbox",))
     os.environ["DISPLAY"] = server.display
     env = server.env
+    x_input = XInput(env)
 
     def xdo(*args):
         return subprocess.run(["xdotool", *args], env=env, capture_output=True,
@@ -47,7 +48,8 @@ def x11_two_screens(book_dir):
     book.record_links()
     try:
         book.start()
-        book.wait_until(7.5)
+        # The screen shows both screens: the window's place is not known yet.
+        book.wait_for_main_screen(via=XInput(env, looks=False))
         win = book.window()
         found = re.search(r"Position: (\d+),(\d+).*Geometry: (\d+)x(\d+)",
                           " ".join(xdo("getwindowgeometry", win).split()))
@@ -67,16 +69,15 @@ def x11_two_screens(book_dir):
 
         def on_screen(x, y):
             """Where a point of the 1024 x 768 layout is on the desktop."""
-            return (str(round(left + (width - 1024 * scale) / 2 + x * scale)),
-                    str(round(top + (height - 768 * scale) / 2 + y * scale)))
+            return (round(left + (width - 1024 * scale) / 2 + x * scale),
+                    round(top + (height - 768 * scale) / 2 + y * scale))
 
         def pointer():
             found = re.search(r"x:(\d+) y:(\d+)", xdo("getmouselocation"))
             return tuple(int(n) for n in found.groups()) if found else None
 
         def pointer_held(what):
-            xdo("mousemove", str(target[0]), str(target[1]))
-            time.sleep(0.3)
+            move(*target, via=x_input)
             at = pointer()
             inside = at and left <= at[0] < left + width and top <= at[1] < top + height
             c.check(bool(inside) and pointer_grabbed(),
@@ -84,8 +85,7 @@ def x11_two_screens(book_dir):
                     % (what, target, at))
 
         pointer_held("while the book runs")
-        xdo("click", "1")
-        time.sleep(0.5)
+        click(*target, via=x_input)
         for combo in ("alt+Tab", "super+d", "alt+F4"):
             xdo("key", combo)
             time.sleep(0.5)
@@ -95,34 +95,21 @@ def x11_two_screens(book_dir):
                 "book focused, shown and holding the keyboard")
 
         # A parent's link: the window goes away and the desktop is the parent's.
-        xdo("key", "ctrl+r")
-        time.sleep(0.5)
-        xdo("mousemove", *on_screen(346 + 165, 395 + 31))
-        time.sleep(0.3)
-        xdo("click", "1")
-        wait_for(lambda: window_state(win) == "Iconic" and not pointer_grabbed(), 5)
-        xdo("mousemove", str(target[0]), str(target[1]))
-        time.sleep(0.3)
+        press_keys(lambda: x_input.key("ctrl+r"), via=x_input)
+        click(*on_screen(346 + 165, 395 + 31), via=x_input,
+              answered=lambda: window_state(win) == "Iconic" and not pointer_grabbed(), bound=5)
+        move(*target, via=x_input)
         c.check(window_state(win) == "Iconic" and pointer() == target,
                 "after a link the pointer goes anywhere (sent to %s, it is at %s)"
                 % (target, pointer()))
-        xdo("windowactivate", "--sync", win)
         # Back, the pointer and the keyboard are the book's again. (Where the pointer may go is
         # not checked here: after a window has been iconified, an X server with two screens as
         # one desktop keeps a grab's confinement only now and then, the grab or no grab.)
-        c.check(wait_for(lambda: pointer_grabbed() and keyboard_grabbed(), 5),
+        c.check(restore(win),
                 "back from the link, the book holds the pointer and the keyboard again")
 
-        xdo("mousemove", *on_screen(632 + 36, 269 + 13))  # the panel's close button
-        time.sleep(0.3)
-        xdo("click", "1")
-        time.sleep(0.5)
-        xdo("key", "ctrl+x")
-        time.sleep(0.5)
-        xdo("mousemove", *on_screen(*YES))
-        time.sleep(0.3)
-        xdo("click", "1")
-        code = exit_status(book.proc, 5)
+        click(*on_screen(632 + 36, 269 + 13), via=x_input)  # the panel's close button
+        code, _ = leave_by_yes(book.proc, via=x_input, yes=on_screen(*YES))
         c.check(code == 0 and not pointer_grabbed(),
                 "Ctrl+X then Yes ends the book (%s) and frees the pointer" % code)
     finally:
@@ -140,9 +127,9 @@ def sway_two_screens(book_dir):
     # A laptop's keyboard and mouse, there from the start; the pointer rests on the first output,
     # where the book will show.
     keyboard = subprocess.Popen(as_user(sway.user) + ["wtype", "-s", "60000"], env=sway.session)
-    pointer = VirtualPointer(sway.socket)
+    pointer = VirtualPointer(sway.socket, *layout)
     try:
-        pointer.click(512, 384, *layout)
+        click(512, 384, via=pointer)
         c.check(sway.focused_output() == "HEADLESS-1", "sway starts on its first output")
         book.start()
         pid = book.proc.pid
@@ -153,8 +140,7 @@ def sway_two_screens(book_dir):
                         node["rect"]["x"] == 0 and node["rect"]["width"] == 1024)
 
         def click_stays_on_book(what):
-            pointer.click(1500, 300, *layout)  # on the second output
-            time.sleep(0.5)
+            click(1500, 300, via=pointer)  # on the second output
             c.check(sway.focused_output() == "HEADLESS-1" and book_in_front(),
                     "%s: a click on the second output stays on the book (focus on %s)"
                     % (what, sway.focused_output()))
@@ -173,7 +159,7 @@ def sway_two_screens(book_dir):
         # free.
         sway.command("swaymsg", "workspace", "3")
         time.sleep(0.5)
-        pointer.click(1500, 300, *layout)
+        click(1500, 300, via=pointer)
         c.check(wait_for(lambda: sway.focused_output() == "HEADLESS-2", 3),
                 "with another workspace in front the pointer reaches the second output")
         sway.command("swaymsg", "workspace", "1")

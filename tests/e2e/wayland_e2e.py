@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from book_e2e import SKIP, Book, Checks, as_user, exit_status, wait_for
+from book_e2e import SKIP, YES, Book, Checks, as_user, leave_by_yes, wait_for
 from sway_session import SHORTCUTS as SWAY_SHORTCUTS
 from sway_session import TOOLS, USER, Sway
 from wayland_pointer import VirtualPointer
@@ -104,16 +104,15 @@ try:
     # The child's way out: Ctrl+X opens the exit dialog, whose Yes ends the program. A keyboard
     # stays plugged in meanwhile so that no key is lost on a keyboard's arrival.
     keyboard = subprocess.Popen(as_user(USER) + ["wtype", "-s", "5000"], env=session)
+    pointer = VirtualPointer(sway.socket, OUTPUT_WIDTH, OUTPUT_HEIGHT)
     time.sleep(0.5)
-    keys("-M", "ctrl", "-k", "x", "-m", "ctrl")
-    time.sleep(0.5)
-    pointer = VirtualPointer(sway.socket)
-    time.sleep(0.5)
-    pointer.click(*on_output(368 + 53, 409 + 25), OUTPUT_WIDTH, OUTPUT_HEIGHT)
-    code = exit_status(book.proc, 5)
-    pointer.close()
-    keyboard.kill()
-    keyboard.wait()
+    try:
+        code, _ = leave_by_yes(book.proc, via=pointer, yes=on_output(*YES),
+                               ctrl_x=lambda: keys("-M", "ctrl", "-k", "x", "-m", "ctrl"))
+    finally:
+        pointer.close()
+        keyboard.kill()
+        keyboard.wait()
     c.check(code == 0, "Ctrl+X then Yes ends the program with status 0 (%s)" % code)
 
     # A compositor the Wayland driver cannot reach leaves the program on X11 (Xwayland).

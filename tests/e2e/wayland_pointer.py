@@ -3,7 +3,6 @@ compositors (zwlr_virtual_pointer_v1), speaking Wayland's wire format on the com
 socket itself, since Debian packages no tool that clicks on such a compositor."""
 
 import struct
-import time
 
 from wayland_wire import Connection, now_ms
 
@@ -11,9 +10,14 @@ BTN_LEFT = 0x110
 
 
 class VirtualPointer:
-    """A pointer device plugged into the compositor's default seat for as long as it is open."""
+    """A pointer device plugged into the compositor's default seat for as long as it is open,
+    over an output layout of width x height pixels. It is a way to press for book_e2e.click();
+    it cannot look at the screen."""
 
-    def __init__(self, socket_path):
+    look = None
+
+    def __init__(self, socket_path, width, height):
+        self.width, self.height = width, height
         self.wire = Connection(socket_path)
         self.manager = self.wire.bind("zwlr_virtual_pointer_manager_v1", 1)
         self.pointer = self.wire.new_id()
@@ -21,17 +25,23 @@ class VirtualPointer:
         self.wire.send(self.manager, 0, struct.pack("<II", 0, self.pointer))
         self.wire.roundtrip()
 
-    def click(self, x, y, width, height):
-        """A left click at (x, y) of an output of width x height."""
-        self.wire.send(self.pointer, 1, struct.pack("<IIIII", now_ms(), x, y, width, height))
+    def move(self, x, y):
+        """To (x, y) of the layout."""
+        self.wire.send(self.pointer, 1, struct.pack("<IIIII", now_ms(), round(x), round(y),
+                                                    self.width, self.height))
         self.wire.send(self.pointer, 4)  # frame
         self.wire.roundtrip()
-        time.sleep(0.3)
-        for state in (1, 0):
-            self.wire.send(self.pointer, 2, struct.pack("<III", now_ms(), BTN_LEFT, state))
-            self.wire.send(self.pointer, 4)
-            self.wire.roundtrip()
-            time.sleep(0.1)
+
+    def _button(self, state):
+        self.wire.send(self.pointer, 2, struct.pack("<III", now_ms(), BTN_LEFT, state))
+        self.wire.send(self.pointer, 4)
+        self.wire.roundtrip()
+
+    def press(self):
+        self._button(1)
+
+    def release(self):
+        self._button(0)
 
     def close(self):
         self.wire.send(self.pointer, 8)  # destroy

@@ -6,32 +6,24 @@ import os
 import sys
 import time
 
-from book_e2e import Book, Checks, Picture, need_display, screenshot, xdotool
+from book_e2e import BACKGROUND, RED, WHITE, Book, Checks, canvas_pixel, click, move, \
+    need_display, on_canvas, screenshot, wait_for
 
 need_display()
 c = Checks()
 shots = os.environ.get("CB_SHOTS", "/tmp")
 book = Book(sys.argv[1])
-CANVAS = (30, 29)
-RED = (255, 0, 0)
-
-
-def click(x, y):
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.2)
-    xdotool("click", "1")
 
 
 def red_rows(shot):
     """The canvas rows whose shirt pixel is red, at the column of the shirt."""
-    return [y for y in range(360, 470) if shot.at(CANVAS[0] + 270, CANVAS[1] + y) == RED]
+    return [y for y in range(360, 470) if canvas_pixel(shot, 270, y) == RED]
 
 
 try:
     book.start()
-    book.wait_until(7.5)
-    click(CANVAS[0] + 270, CANVAS[1] + 380)  # the shirt turns red
-    time.sleep(0.5)
+    book.wait_for_main_screen()
+    click(*on_canvas(270, 380))  # the shirt turns red
     before = screenshot()
     shirt = red_rows(before)
     c.check(len(shirt) > 20, "the shirt is red before the wipe (%d rows)" % len(shirt))
@@ -50,20 +42,23 @@ try:
                 screenshot(os.path.join(shots, "wipe-partway.png"))
     c.check(partway > 0, "screenshots during the wipe show it part way (%d of %d)"
             % (partway, shots_taken))
-    time.sleep(1.0)
-    shot = screenshot(os.path.join(shots, "wipe-done.png"))
-    diff = shot.region_difference(Picture.load(os.path.join(book.dir, "PICTURE", "01.GIF")),
-                                  CANVAS[0], CANVAS[1])
-    c.check(diff < 1, "then page 1 is back clean (%.2f)" % diff)
+
+    def clean(shot):
+        return book.shows(shot, "01.GIF", *on_canvas(0, 0), tolerance=1)
+
+    wait_for(lambda: clean(screenshot())[0], 3)  # the wipe's end
+    ok, diff = clean(screenshot(os.path.join(shots, "wipe-done.png")))
+    c.check(ok, "then page 1 is back clean (%.2f)" % diff)
+
+    def white(shot):
+        return all(canvas_pixel(shot, x, y) == WHITE
+                   for x in range(0, 750, 25) for y in range(0, 600, 25))
 
     click(936 + 31, 412 + 30)  # the paper
-    time.sleep(2.8)
-    xdotool("mousemove", "1010", "20")
-    time.sleep(0.3)
-    shot = screenshot(os.path.join(shots, "paper.png"))
-    white = all(shot.at(CANVAS[0] + x, CANVAS[1] + y) == (255, 255, 255)
-                for x in range(0, 750, 25) for y in range(0, 600, 25))
-    c.check(white, "the paper leaves a white canvas")
+    wait_for(lambda: white(screenshot()), 5)
+    move(*BACKGROUND)
+    c.check(white(screenshot(os.path.join(shots, "paper.png"))),
+            "the paper leaves a white canvas")
     c.check(book.proc.poll() is None, "the program is still running")
 finally:
     book.cleanup()

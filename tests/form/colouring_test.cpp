@@ -1,14 +1,9 @@
 // Filling, the pencil and drop tools, the speaker and the palette, driven through the window
 // as the platform delivers input, over a real copy of the book.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
-#include "book_copy.h"
 #include "canvas/canvas_tools.h"
-#include "platform/memory/memory_platform.h"
-#include "platform/paths.h"
-#include "shell/program.h"
+#include "running_book.h"
 
 namespace fs = std::filesystem;
 
@@ -18,29 +13,19 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 constexpr int kCanvasLeft = 30, kCanvasTop = 29;
 
-class Colouring : public testing::Test {
+// The started book with a page of its own on the canvas: a ring (outline 4 px) around a square
+// area in the middle.
+class Colouring : public RunningBook {
   protected:
     Colouring() {
-        platform.directory = book.dir().string();
-        ProgramState& s = app.form.state;
-        s.AssetRoot = upperCase(book.dir().string());
-        s.FillMode = True;
-        s.CurrentColor = rgb(255, 0, 0);
-        s.SoundFlag = s.SoundEnabled = 1;
-        s.MusicOff = 1;
-        s.CurrentPicture = 1;
-        // A page of its own: a ring (outline 4 px) around a square area in the middle.
         Image& c = canvas();
         std::fill(c.pixels.begin(), c.pixels.end(), kWhite);
         for (int y = 100; y < 300; ++y)
             for (int x = 100; x < 300; ++x)
                 if (x < 104 || x >= 296 || y < 104 || y >= 296) c.at(x, y) = kBlack;
-        platform.clearLog();
     }
 
-    Image& canvas() { return app.form.canvas(); }
-    ProgramState& state() { return app.form.state; }
-    Window& window() { return app.form.window; }
+    Image& canvas() { return form().canvas(); }
     uint32_t at(int x, int y) { return canvas().at(x, y); }
 
     // Input at canvas pixels, as the window receives it.
@@ -53,26 +38,13 @@ class Colouring : public testing::Test {
     void move(int x, int y, int held) {
         window().pointerMoved(kCanvasLeft + x, kCanvasTop + y, held);
     }
-    void click(PictureBox& b) {
-        window().buttonPressed(b.Left() + 1, b.Top() + 1, kLeftButton, kLeftButton);
-        window().buttonReleased(b.Left() + 1, b.Top() + 1, kLeftButton, 0);
-    }
     std::vector<std::string> effects() { return platform.entries("effect "); }
-    std::vector<std::string> loads() {
-        std::vector<std::string> out;
-        for (const auto& l : platform.entries("load ")) out.push_back(l.substr(l.rfind('\\') + 1));
-        return out;
-    }
     std::string sound(const char* name) {
         return "effect " + state().AssetRoot + "\\SOUND\\" + name + ".WAV";
     }
     int count(uint32_t pixel) {
         return int(std::count(canvas().pixels.begin(), canvas().pixels.end(), pixel));
     }
-
-    cbtest::BookCopy book;
-    MemoryPlatform platform;
-    ColouringBook app{platform};
 };
 
 TEST_F(Colouring, ALeftPressFillsTheAreaAndPlaysTheFillSound) {
@@ -103,7 +75,7 @@ TEST_F(Colouring, OtherButtonsAndMutedEffects) {
     EXPECT_EQ(count(0xFFFF0000u), 0);
     EXPECT_EQ(effects().size(), 2u);  // they fill nothing but still play
 
-    click(app.form.MuteWave);
+    click(form().MuteWave);
     EXPECT_EQ(state().SoundFlag, 0);
     EXPECT_EQ(state().SoundEnabled, 0);
     EXPECT_TRUE(platform.entries("load").empty());  // the speaker loads no picture
@@ -111,7 +83,7 @@ TEST_F(Colouring, OtherButtonsAndMutedEffects) {
     release(200, 200);
     EXPECT_EQ(at(200, 200), 0xFFFF0000u);
     EXPECT_EQ(effects().size(), 2u);
-    click(app.form.MuteWave);
+    click(form().MuteWave);
     EXPECT_EQ(state().SoundEnabled, 1);
 }
 
@@ -135,7 +107,7 @@ TEST_F(Colouring, PaletteBlackAndWhiteAreasFillAgain) {
 }
 
 TEST_F(Colouring, ThePencilDrawsJoinedSegmentsThreePixelsWide) {
-    click(app.form.olovka);
+    click(form().olovka);
     EXPECT_EQ(state().FillMode, False);
     press(20, 20);
     EXPECT_EQ(count(0xFFFF0000u), 0);  // a press alone leaves no mark
@@ -157,7 +129,7 @@ TEST_F(Colouring, ThePencilDrawsJoinedSegmentsThreePixelsWide) {
 }
 
 TEST_F(Colouring, ARightPressMidStrokeStoresItsPointAndPausesDrawing) {
-    click(app.form.olovka);
+    click(form().olovka);
     press(50, 50);
     move(60, 50, kLeftButton);
     window().buttonPressed(kCanvasLeft + 70, kCanvasTop + 50, kRightButton,
@@ -173,7 +145,7 @@ TEST_F(Colouring, ARightPressMidStrokeStoresItsPointAndPausesDrawing) {
 }
 
 TEST_F(Colouring, DraggingOffTheCanvasAndBackIsCutAtTheEdge) {
-    click(app.form.olovka);
+    click(form().olovka);
     press(10, 300);
     move(-40, 300, kLeftButton);  // off the left edge
     move(-40, 320, kLeftButton);
@@ -187,7 +159,7 @@ TEST_F(Colouring, DraggingOffTheCanvasAndBackIsCutAtTheEdge) {
 }
 
 TEST_F(Colouring, ADragFromTheBackgroundOntoThePageDrawsNothing) {
-    click(app.form.olovka);
+    click(form().olovka);
     press(50, 50);
     release(50, 50);
     const std::vector<uint32_t> before = canvas().pixels;
@@ -215,15 +187,14 @@ TEST_F(Colouring, WithTheDropADragDrawsNothing) {
 }
 
 TEST_F(Colouring, TheToolButtonsSwapPicturesAndTheCanvasCursor) {
-    const Cursor builtIn = app.form.Slika.cursor();
-    click(app.form.olovka);
+    const Cursor before = form().Slika.cursor();
+    click(form().olovka);
     EXPECT_EQ(loads(), (std::vector<std::string>{"OLOVKA1.JPG", "KAPLJICA2.JPG", "CETKA.ICO"}));
-    const Cursor brush = app.form.Slika.cursor();
-    EXPECT_NE(brush.image, builtIn.image);
+    const Cursor brush = form().Slika.cursor();
+    EXPECT_NE(brush.image, before.image);
     EXPECT_EQ(brush.hotX, brush.image->width / 2);
-    platform.clearLog();
-    click(app.form.kapljica);
-    click(app.form.kapljica);  // the active tool again loads the same files again
+    click(form().kapljica);
+    click(form().kapljica);  // the active tool again loads the same files again
     EXPECT_EQ(loads(), (std::vector<std::string>{"OLOVKA2.JPG", "KAPLJICA1.JPG", "KANTICA8.ICO",
                                                  "OLOVKA2.JPG", "KAPLJICA1.JPG", "KANTICA8.ICO"}));
     EXPECT_EQ(state().FillMode, True);
@@ -232,7 +203,7 @@ TEST_F(Colouring, TheToolButtonsSwapPicturesAndTheCanvasCursor) {
 
 TEST_F(Colouring, AToolClickThatCannotLoadItsCursorHasSwitchedTheToolAlready) {
     fs::remove(book.file("PICTURE/CETKA.ICO"));
-    click(app.form.olovka);
+    click(form().olovka);
     EXPECT_EQ(state().FillMode, False);
     EXPECT_EQ(loads(), (std::vector<std::string>{"OLOVKA1.JPG", "KAPLJICA2.JPG", "CETKA.ICO"}));
 }

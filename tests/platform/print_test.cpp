@@ -20,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/picture_codec.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_platform_fixture.h"
 
 namespace {
 
@@ -148,12 +149,11 @@ cb::Image canvas() {
     return picture;
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public cbtest::SdlPlatformFixture {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform_ = std::make_unique<cb::SdlPlatform>(cb::Image(32, 32, 0xFF3366CC));
+        SdlPlatformFixture::SetUp();
+        open();
     }
 
     // The test scheduler's output folder, or nothing when there is none to print on. The
@@ -163,8 +163,6 @@ class PrintTest : public ::testing::Test {
         if (!folder || !schedulerAnswers()) return std::nullopt;
         return fs::path(folder);
     }
-
-    std::unique_ptr<cb::SdlPlatform> platform_;
 };
 
 // Waits for CUPS-PDF to finish the job's PDF and renders its pages at 50 dpi into `pages`.
@@ -202,9 +200,8 @@ TEST_F(PrintTest, QueuesOneLandscapePageWithThePictureFittedAtTheTopLeft) {
     const double callMs = millisecondsSince(start);
     std::printf("printPicture returned after %.1f ms\n", callMs);
 
-    char pattern[] = "/tmp/cb-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path pages = pattern;
+    const fs::path pages = fs::path(dir_) / "pages";
+    fs::create_directory(pages);
     fs::path pdf;
     const bool written = renderWhenWritten(*folder, title, pages, pdf);
     std::printf("the PDF was there %.0f ms after the call\n", millisecondsSince(start));
@@ -214,7 +211,6 @@ TEST_F(PrintTest, QueuesOneLandscapePageWithThePictureFittedAtTheTopLeft) {
     for (const auto& entry : fs::directory_iterator(pages)) rendered.push_back(entry.path());
     ASSERT_EQ(rendered.size(), 1u) << "one page";
     const cb::Image page = heldLandscape(cb::decodePictureFile(rendered[0]));
-    fs::remove_all(pages);
     fs::remove(pdf);
 
     EXPECT_GT(page.width, page.height);

@@ -15,6 +15,7 @@
 
 #include "platform/errors.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_platform_fixture.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ constexpr std::streamoff kWindowBytes = 441 * 4;
 // What may still be in the device's buffers when a call returns.
 constexpr std::streamoff kLatencyBytes = 3 * 4096;
 
-std::vector<int16_t> samples(const std::string& capture, std::streamoff from, std::streamoff to) {
-    std::ifstream in(capture, std::ios::binary);
-    in.seekg(from);
-    std::vector<int16_t> out(size_t(std::max<std::streamoff>(0, to - from) / 2));
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size() * 2));
-    out.resize(size_t(in.gcount() / 2));
-    return out;
-}
-
 double rmsDb(const std::vector<int16_t>& s) {
     double sum = 0;
     for (int16_t v : s) sum += double(v) * v;
@@ -64,29 +56,11 @@ double rmsDb(const std::vector<int16_t>& s) {
                                  : 10 * std::log10(sum / double(s.size()) / 32768.0 / 32768.0);
 }
 
-class SdlMusic : public ::testing::Test {
+class SdlMusic : public cbtest::SdlPlatformFixture {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/cb-music-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        capture_ = dir_ + "/capture.raw";
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
-    }
-    void TearDown() override {
-        platform_.reset();
-        fs::remove_all(dir_);
-    }
-
-    cb::SdlPlatform& open() {
-        platform_ = std::make_unique<cb::SdlPlatform>(cb::Image(32, 32, 0xFF3366CC));
-        return *platform_;
-    }
     // Opens the platform and the music, at the loudest volume the program uses.
     cb::SdlPlatform& openMusic() {
-        auto& p = open();
+        auto& p = openRecording();
         p.openMusic();
         p.setMusicVolume(150);
         return p;
@@ -96,36 +70,19 @@ class SdlMusic : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << midiFile(notes);
         return path;
     }
-    std::streamoff captured() const {
-        return fs::exists(capture_) ? std::streamoff(fs::file_size(capture_)) : 0;
-    }
-    void runFor(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        struct : cb::InputSink {
-            void pointerMoved(int, int, int) override {}
-            void buttonPressed(int, int, int, int) override {}
-            void buttonReleased(int, int, int, int) override {}
-            void keyPressed(int, int, bool) override {}
-            void terminateRequested() override {}
-        } sink;
-        while (std::chrono::steady_clock::now() < end) platform_->waitEvents(0.01, sink);
-    }
     // The loudest 10 ms of the capture between the two byte offsets.
     double loudest(std::streamoff from, std::streamoff to) const {
         double top = -200.0;
         for (std::streamoff at = from; at + kWindowBytes <= to; at += kWindowBytes)
-            top = std::max(top, rmsDb(samples(capture_, at, at + kWindowBytes)));
+            top = std::max(top, rmsDb(samples(at, at + kWindowBytes)));
         return top;
     }
     // Where the last 10 ms at least as loud as level end, before the given offset.
     std::streamoff lastSoundBefore(std::streamoff to, double level) const {
         for (std::streamoff at = to - kWindowBytes; at >= 0; at -= kWindowBytes)
-            if (rmsDb(samples(capture_, at, at + kWindowBytes)) >= level) return at + kWindowBytes;
+            if (rmsDb(samples(at, at + kWindowBytes)) >= level) return at + kWindowBytes;
         return 0;
     }
-
-    std::string dir_, capture_;
-    std::unique_ptr<cb::SdlPlatform> platform_;
 };
 
 constexpr int kLoud = 100, kSoft = 20;  // about 28 dB apart
@@ -169,7 +126,7 @@ TEST_F(SdlMusic, StopSilencesAtOnceAndTheNextPlayStartsFromTheTop) {
     EXPECT_FALSE(p.musicPlaying());
     const std::streamoff stopped = captured();
     runFor(0.5);
-    const auto after = samples(capture_, stopped + kLatencyBytes, captured());
+    const auto after = samples(stopped + kLatencyBytes, captured());
     ASSERT_GT(after.size(), 44100u / 2);
     EXPECT_EQ(rmsDb(after), -200.0) << "something sounded after the stop";
 
@@ -190,7 +147,7 @@ TEST_F(SdlMusic, TheVolumeIsInHundredthsOfADecibel) {
         const std::streamoff start = captured();
         runFor(0.5);
         p.stopMusic();
-        return rmsDb(samples(capture_, start + kLatencyBytes + 10 * kWindowBytes,
+        return rmsDb(samples(start + kLatencyBytes + 10 * kWindowBytes,
                              start + kLatencyBytes + 30 * kWindowBytes));
     };
     const double loudest = level(150);
@@ -213,13 +170,12 @@ TEST_F(SdlMusic, WhatCannotBePlayedThrowsAndLeavesSilence) {
         EXPECT_THROW(p.playMusic(), cb::PlatformError) << bad << ": the good piece is gone";
         const std::streamoff failed = captured();
         runFor(0.2);
-        EXPECT_EQ(rmsDb(samples(capture_, failed + kLatencyBytes, captured())), -200.0) << bad;
+        EXPECT_EQ(rmsDb(samples(failed + kLatencyBytes, captured())), -200.0) << bad;
     }
 }
 
 TEST_F(SdlMusic, WithoutASoundDeviceThereIsNoMusic) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto& p = open();
+    auto& p = openWithoutSound();
     EXPECT_THROW(p.openMusic(), cb::PlatformError);
     EXPECT_THROW(p.setMusicVolume(150), cb::PlatformError);
     EXPECT_THROW(p.loadMusic(piece("tune.mid", {{72, kLoud, 480}})), cb::PlatformError);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 
 #include "platform/errors.h"
 #include "sdl_input.h"
+#include "sdl_platform_fixture.h"
 
 namespace {
 
@@ -50,25 +52,8 @@ struct RecordingSink : cb::InputSink {
 
 using Lines = std::vector<std::string>;
 
-class SdlPlatformTest : public ::testing::Test {
+class SdlPlatformTest : public cbtest::SdlPlatformFixture {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/cb-sdl-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void TearDown() override {
-        platform_.reset();
-        fs::remove_all(dir_);
-    }
-
-    cb::SdlPlatform& open() {
-        platform_ = std::make_unique<cb::SdlPlatform>(cb::Image(32, 32, 0xFF3366CC));
-        return *platform_;
-    }
-
     Uint32 windowId() const { return SDL_GetWindowID(platform_->window()); }
 
     void pushMotion(int x, int y, Uint32 state = 0) {
@@ -88,8 +73,13 @@ class SdlPlatformTest : public ::testing::Test {
         return sink.events;
     }
 
-    std::string dir_;
-    std::unique_ptr<cb::SdlPlatform> platform_;
+    // The loudest sample the disk driver wrote, from the given byte on.
+    int loudest(std::streamoff from = 0) const {
+        int peak = 0;
+        for (int16_t sample : samples(from, captured()))
+            peak = std::max(peak, std::abs(int(sample)));
+        return peak;
+    }
 };
 
 // A frame whose every pixel differs from its neighbours, so a shifted copy cannot pass.
@@ -352,16 +342,6 @@ void writeTone(const std::string& path, double seconds = 0.25) {
     out.write((const char*)samples.data(), dataBytes);
 }
 
-// The loudest sample the disk driver wrote, from the given byte on.
-int loudest(const std::string& capture, std::streamoff from = 0) {
-    std::ifstream in(capture, std::ios::binary);
-    in.seekg(from);
-    int peak = 0;
-    int16_t sample;
-    while (in.read((char*)&sample, 2)) peak = std::max(peak, std::abs(int(sample)));
-    return peak;
-}
-
 TEST_F(SdlPlatformTest, EffectsAreHeardAndMissingOnesAreSilent) {
     const std::string tone = dir_ + "/tone.wav";
     writeTone(tone);
@@ -395,31 +375,24 @@ TEST_F(SdlPlatformTest, EffectsAreHeardAndMissingOnesAreSilent) {
          std::string(CB_SOURCE_DIR) + "/assets/MUSIC/001.MID", false},
     };
     for (const Case& c : cases) {
-        const std::string capture = dir_ + "/capture.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-        auto& platform = open();
+        auto& platform = openRecording();
         EXPECT_NO_THROW(platform.playEffect(c.path)) << c.what;
-        RecordingSink sink;
-        for (int i = 0; i < 4; ++i) platform.waitEvents(0.1, sink);
+        runFor(0.4);
         platform_.reset();  // closes the capture file
-        ASSERT_TRUE(fs::exists(capture)) << c.what << ": the disk driver wrote nothing";
-        EXPECT_GT(fs::file_size(capture), 0u) << c.what;
+        ASSERT_TRUE(fs::exists(capture_)) << c.what << ": the disk driver wrote nothing";
+        EXPECT_GT(captured(), 0) << c.what;
         if (c.heard)
-            EXPECT_GT(loudest(capture), 1000) << c.what;
+            EXPECT_GT(loudest(), 1000) << c.what;
         else
-            EXPECT_EQ(loudest(capture), 0) << c.what;
-        fs::remove(capture);
+            EXPECT_EQ(loudest(), 0) << c.what;
+        fs::remove(capture_);
     }
 }
 
 TEST_F(SdlPlatformTest, ANewEffectCutsOffTheOneBefore) {
     const std::string tone = dir_ + "/long.wav";
     writeTone(tone, 5.0);
-    const std::string capture = dir_ + "/capture.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    auto& platform = open();
+    auto& platform = openRecording();
     RecordingSink sink;
     platform.playEffect(tone);
     platform.waitEvents(0.2, sink);
@@ -427,18 +400,43 @@ TEST_F(SdlPlatformTest, ANewEffectCutsOffTheOneBefore) {
     platform.playEffect(dir_ + "/missing.wav");
     platform.waitEvents(0.4, sink);
     platform_.reset();
-    const auto size = std::streamoff(fs::file_size(capture));
+    const std::streamoff size = captured();
     ASSERT_GT(size, 16384);
-    EXPECT_GT(loudest(capture), 1000) << "the first effect was not heard";
-    EXPECT_EQ(loudest(capture, size - 8192), 0) << "the first effect played on";
+    EXPECT_GT(loudest(), 1000) << "the first effect was not heard";
+    EXPECT_EQ(loudest(size - 8192), 0) << "the first effect played on";
 }
 
-TEST_F(SdlPlatformTest, EffectsWithoutASoundDeviceAreSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto& platform = open();
+// Where SDL finds no sound device the child hears nothing and the book goes on: the effects
+// and the music the program asks for leave nothing playing, no device is held open, nothing is
+// written to the disk driver's file (named all the same, so that a fall-back to another driver
+// would show), and frames and input go on as before.
+TEST_F(SdlPlatformTest, WithoutASoundDeviceNothingPlaysAndTheBookGoesOn) {
     const std::string tone = dir_ + "/tone.wav";
     writeTone(tone);
+    const std::string tune = std::string(CB_SOURCE_DIR) + "/assets/MUSIC/001.MID";
+    auto& platform = openWithoutSound();
     EXPECT_NO_THROW(platform.playEffect(tone));
+    EXPECT_NO_THROW(platform.playEffect(tone));  // a second one, as a child clicks again
+    // The music button's calls: the program catches what they throw.
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { platform.openMusic(); }, [&] { platform.setMusicVolume(150); },
+             [&] { platform.loadMusic(tune); }, [&] { platform.playMusic(); }}) {
+        try {
+            call();
+        } catch (const cb::PlatformError&) {
+        }
+        EXPECT_FALSE(platform.musicPlaying());
+    }
+    runFor(0.3);
+    EXPECT_FALSE(platform.musicPlaying());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a sound device is held open";
+    EXPECT_FALSE(fs::exists(capture_)) << "sound went to the disk driver after all";
+
+    const cb::Image frame = patterned();
+    platform.present(frame, {});
+    EXPECT_TRUE(platform.capture().pixels == frame.pixels);
+    pushMotion(5, 6);
+    EXPECT_EQ(drain(), Lines{"move 5 6 0"});
 }
 
 TEST_F(SdlPlatformTest, TheTuneLoadsFromAMidiFileOnlyAndAnythingElseIsAnError) {
