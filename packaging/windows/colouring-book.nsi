@@ -55,7 +55,10 @@ VIAddVersionKey LegalCopyright "Copyright (c) 2026 the Colouring Book developers
 
 !define MUI_ICON "${CB_ICON}"
 !define MUI_UNICON "${CB_ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${CB_PROGRAM}"
+; The book started from the last page runs as the user, not elevated as an installer for all
+; users is: Explorer starts it.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartTheBook
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${CB_NAME} now"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -70,6 +73,10 @@ VIAddVersionKey LegalCopyright "Copyright (c) 2026 the Colouring Book developers
   ExecShellWait runas "$EXEPATH" "${PARAMETERS}"
   Quit
 !macroend
+
+Function StartTheBook
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${CB_PROGRAM}"'
+FunctionEnd
 
 Function .onInit
   ; MultiUser puts its own folder in place of the one /D gave.
