@@ -86,18 +86,23 @@ void closePanel(Form& form, std::initializer_list<PictureBox*> pictures) {
 }
 
 // A file address of a page in the program's folder, with every byte that is not plain
-// written as %XX, so that spaces and accents in a parent's folder name survive.
+// written as %XX, so that spaces and accents in a parent's folder name survive. A Windows
+// folder starts with its drive, which the address keeps as written after a third slash
+// ("file:///C:/...").
 std::string fileAddress(const Form& form, std::string_view page) {
     std::string path = form.state.AppDir;
     for (char& c : path)
         if (c == '\\') c = '/';
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    if (drive) path = "/" + path;
     path += "PARENTS/";
     path += page;
     std::string address = "file://";
-    for (unsigned char c : path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
+                           c == '~' || (drive && i == 2 && c == ':');
         if (plain) {
             address += static_cast<char>(c);
         } else {

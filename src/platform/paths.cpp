@@ -1,19 +1,11 @@
 #include "platform/paths.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/paths_system.h"
 
 namespace cb {
 namespace {
@@ -25,12 +17,17 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// The folder to list for dir as resolvePath builds it: a root is kept without its last slash
+// ("" for Linux's, "C:" for a Windows drive's), and listed with it.
+std::string folderToList(const std::string& dir) {
+    if (dir.empty() || (dir.size() == 2 && dir[1] == ':')) return dir + "/";
+    return dir;
+}
+
 // Finds the entry of dir that matches name: exact first, then case-insensitive in sorted order.
 std::string matchEntry(const std::string& dir, const std::string& name) {
-    struct stat st;
-    const std::string exact = dir + "/" + name;
-    if (lstat(exact.c_str(), &st) == 0) return name;
-    if (const std::vector<std::string>* names = folderListings().names(dir.empty() ? "/" : dir)) {
+    if (files::exists(dir + "/" + name)) return name;
+    if (const std::vector<std::string>* names = folderListings().names(folderToList(dir))) {
         for (const std::string& candidate : *names)
             if (sameIgnoringCase(candidate, name)) return candidate;
     }
@@ -40,23 +37,19 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>* FolderListings::names(const std::string& folder) {
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0) return nullptr;
+    int64_t seconds = 0, nanoseconds = 0;
+    if (!files::changeTime(folder, seconds, nanoseconds)) return nullptr;
     auto it = std::find_if(listings_.begin(), listings_.end(),
                            [&](const Listing& l) { return l.folder == folder; });
     if (it != listings_.end()) {
         std::rotate(it, it + 1, listings_.end());  // now the one used last
         const Listing& kept = listings_.back();
-        if (kept.changedSeconds == st.st_mtim.tv_sec &&
-            kept.changedNanoseconds == st.st_mtim.tv_nsec)
+        if (kept.changedSeconds == seconds && kept.changedNanoseconds == nanoseconds)
             return &kept.names;
         listings_.pop_back();  // the folder has changed: read it again
     }
-    DIR* d = opendir(folder.c_str());
-    if (!d) return nullptr;
-    Listing fresh{folder, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, {}};
-    while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
-    closedir(d);
+    Listing fresh{folder, seconds, nanoseconds, {}};
+    if (!files::listFolder(folder, fresh.names)) return nullptr;
     std::sort(fresh.names.begin(), fresh.names.end());
     if (listings_.size() >= kMaxFolders) listings_.erase(listings_.begin());
     listings_.push_back(std::move(fresh));
@@ -76,9 +69,11 @@ FolderListings& folderListings() {
 std::string resolvePath(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
-    const bool absolute = !p.empty() && p.front() == '/';
-    std::string result = absolute ? "" : ".";
-    size_t pos = 0;
+    const size_t rootLength = files::rootLength(p);
+    const std::string root = p.substr(0, rootLength);
+    // The root without its last slash: each component appends "/" and its name.
+    std::string result = rootLength == 0 ? "." : root.substr(0, root.size() - 1);
+    size_t pos = rootLength;
     while (pos <= p.size()) {
         size_t next = p.find('/', pos);
         if (next == std::string::npos) next = p.size();
@@ -93,48 +88,16 @@ std::string resolvePath(const std::string& path) {
         result.push_back('/');
         result.append(entry);
     }
-    if (result.empty()) return "/";
-    if (!absolute && result.rfind("./", 0) == 0) return result.substr(2);
+    if (rootLength > 0 && result.size() < rootLength) return root;  // the root alone
+    if (rootLength == 0 && result.rfind("./", 0) == 0) return result.substr(2);
     return result;
 }
 
 uint32_t fileLength(const std::string& path) {
-    struct stat st;
-    const std::string resolved = resolvePath(path);
-    if (stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    uint64_t length = 0;
+    if (!files::regularFileLength(resolvePath(path), length))
         throw PlatformError("cannot measure " + path);
-    return static_cast<uint32_t>(st.st_size);
-}
-
-std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBytes) {
-    const int fd = open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw PlatformError("cannot open " + resolvedPath + ": " + std::strerror(errno));
-    struct stat st;
-    std::vector<uint8_t> bytes;
-    bool whole =
-        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes;
-    if (whole) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (whole && done < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            whole = n > 0;
-            if (whole) done += static_cast<size_t>(n);
-        }
-    }
-    close(fd);
-    if (!whole) throw PlatformError("cannot read " + resolvedPath + " whole");
-    return bytes;
-}
-
-std::string executableDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) throw PlatformError("cannot find the program's own file");
-    std::string exe(buffer, static_cast<size_t>(n));
-    const size_t slash = exe.find_last_of('/');
-    return slash == 0 ? "/" : exe.substr(0, slash);
+    return static_cast<uint32_t>(length);
 }
 
 std::string userFolder(const std::string& programFolder, bool programFolderWritable,
@@ -151,12 +114,12 @@ std::string userFolder(const std::string& programFolder, bool programFolderWrita
     return cache + "/colouring-book/";
 }
 
-std::string userFolder(const std::string& programFolder) {
-    // A copy installed under /usr is never written to, not even by root, whose account may
-    // write there: its files belong to the package.
-    const std::string resolved = resolvePath(programFolder);
-    const bool writable = access(resolved.c_str(), W_OK) == 0 && resolved.rfind("/usr/", 0) != 0;
-    return userFolder(programFolder, writable, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+std::string userFolderOnWindows(const std::string& programFolder, bool programFolderWritable,
+                                const char* localAppData) {
+    if (programFolderWritable || !localAppData || !localAppData[0]) return programFolder;
+    std::string folder = localAppData;
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder + "colouring-book\\";
 }
 
 std::string upperCase(std::string text) {

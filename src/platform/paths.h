@@ -1,5 +1,7 @@
 // File names as the program writes them: backslash-separated and matched without regard to
-// case, resolved here on a file system that respects case.
+// case, resolved here on a file system that respects case. Names are UTF-8 on every system;
+// on Windows a name may start with a drive ("C:\") or a server's share ("\\server\share\").
+// What the file system is asked is each system's own (paths_posix.cpp, paths_windows.cpp).
 #pragma once
 
 #include <cstddef>
@@ -52,13 +54,25 @@ std::vector<uint8_t> readWholeFile(const std::string& resolvedPath, size_t maxBy
 // The directory of the running executable, symlinks followed, without a trailing slash.
 std::string executableDirectory();
 
+// Makes the folder the current directory; false when it cannot.
+bool changeCurrentDirectory(const std::string& resolvedPath);
+
+// Opens a file for writing, made anew (read and write for its owner alone when it is new), in
+// binary mode; returns its descriptor, or -1.
+int openForWriting(const std::string& resolvedPath);
+
 // The folder that holds the user's own files of the program (the print's scratch copy): the
 // program's folder when this user may write there, as in a build tree; else, for an
 // installed copy (or any under /usr), "colouring-book" in the user's cache folder ($XDG_CACHE_HOME,
 // or $HOME/.cache), which the installed launcher prepares. Ends with a separator. Nothing is
 // created here.
+// On Windows the program's folder when this user may write there, else "colouring-book" in
+// the user's local application data (%LOCALAPPDATA%); the one-argument userFolder makes that
+// folder and its MY_PICTURE, as no launcher does on Windows.
 std::string userFolder(const std::string& programFolder, bool programFolderWritable,
                        const char* xdgCacheHome, const char* home);
+std::string userFolderOnWindows(const std::string& programFolder, bool programFolderWritable,
+                                const char* localAppData);
 std::string userFolder(const std::string& programFolder);
 
 // Upper-cases ASCII letters, as the program does for its asset root.

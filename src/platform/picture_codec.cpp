@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -131,9 +132,15 @@ namespace {
 // Writes a GIF of the picture with the palette given; each pixel is the index of its colour.
 bool writeGif(const Image& image, const std::vector<uint32_t>& palette,
               const std::vector<GifPixelType>& indices, const std::string& path) {
+    // Opened here rather than by giflib: on Windows in binary mode and by its UTF-16 name.
+    const int file = openForWriting(path);
+    if (file < 0) return false;
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) return false;
+    GifFileType* gif = EGifOpenFileHandle(file, &error);
+    if (!gif) {
+        close(file);
+        return false;
+    }
     int bits = 1;
     while ((1 << bits) < static_cast<int>(palette.size())) ++bits;
     std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});

@@ -1,7 +1,5 @@
 #include "platform/platform.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "platform/errors.h"
@@ -31,7 +29,7 @@ std::string Platform::userFolder(const std::string& programFolder) {
 }
 
 void Platform::setCurrentDirectory(const std::string& path) {
-    if (chdir(resolvePath(path).c_str()) != 0) throw PlatformError("cannot change to " + path);
+    if (!changeCurrentDirectory(resolvePath(path))) throw PlatformError("cannot change to " + path);
 }
 
 // The classic form toolkit's generator: 24-bit linear congruential, seeded with 327680, so the

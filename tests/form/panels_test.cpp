@@ -117,7 +117,10 @@ TEST_F(Panels, ALinkMinimisesTheWindowThenOpensTheParentsPage) {
     platform.clearLog();
     click(form().visit_site);
     click(form().Firma);
-    const std::string dir = "file://" + book.dir().parent_path().string() + "/my%20book/PARENTS/";
+    // On Windows the folder starts with its drive: "file:///C:/...".
+    std::string parent = book.dir().parent_path().generic_string();
+    if (parent.front() != '/') parent.insert(0, "/");
+    const std::string dir = "file://" + parent + "/my%20book/PARENTS/";
     EXPECT_EQ(platform.log,
               (std::vector<std::string>{"minimize window", "open " + dir + "index.html",
                                         "minimize window", "open " + dir + "maker.html"}));

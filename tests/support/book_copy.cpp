@@ -1,7 +1,6 @@
 #include "book_copy.h"
 
-#include <stdlib.h>
-
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -9,9 +8,14 @@ namespace fs = std::filesystem;
 namespace cbtest {
 
 BookCopy::BookCopy(const std::string& leaf) {
-    std::string pattern = (fs::temp_directory_path() / "colouring-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    // A new folder of a random name (create_directory says whether it was new).
+    std::random_device random;
+    for (int attempt = 0; root_.empty(); ++attempt) {
+        if (attempt == 100) throw std::runtime_error("cannot make a temporary folder");
+        const fs::path candidate =
+            fs::temp_directory_path() / ("colouring-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) root_ = candidate;
+    }
     dir_ = root_ / leaf;
     fs::create_directories(dir_);
     const fs::path book = CB_BOOK_DIR;

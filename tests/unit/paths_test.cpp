@@ -1,8 +1,7 @@
 #include "platform/paths.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,11 +74,9 @@ TEST_F(Paths, AResetReadsTheFoldersAgain) {
     const fs::path pictures = root / "Book" / "picture";
     const std::string asked = (pictures / "02.GIF").string();
     EXPECT_EQ(resolvePath(asked), asked);  // missing, so the folder was listed
-    struct stat before;
-    ASSERT_EQ(stat(pictures.c_str(), &before), 0);
+    const fs::file_time_type before = fs::last_write_time(pictures);
     std::ofstream(pictures / "02.gif") << "1";
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(utimensat(AT_FDCWD, pictures.c_str(), times, 0), 0);
+    fs::last_write_time(pictures, before);
     EXPECT_EQ(resolvePath(asked), asked);
     folderListings().clear();
     EXPECT_EQ(folderListings().size(), 0u);

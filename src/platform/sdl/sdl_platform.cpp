@@ -1,11 +1,11 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <ctime>
+#include <cstdlib>
 
 #include "platform/audio/mixer_audio.h"
+#include "platform/local_clock.h"
 #include "platform/print/printer.h"
 #include "platform/process/program_starter.h"
 #include "platform/sdl/desktop_lock.h"
@@ -48,16 +48,11 @@ void SdlPlatform::exitNow() {
     // The end has begun, and another request to end has nothing to add.
     SdlSession::ignoreRequestsToEnd();
     shutDown();
-    _exit(0);
+    std::_Exit(0);
 }
 
 float SdlPlatform::timer() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    return static_cast<float>(seconds + now.tv_nsec / 1e9);
+    return static_cast<float>(secondsSinceLocalMidnight());
 }
 
 double SdlPlatform::steadySeconds() {

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_session.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,15 +9,6 @@
 #include "platform/errors.h"
 
 namespace cb {
-namespace {
-
-// Passed on as SIGTERM, which SDL's own handler turns into the request to end (raise is safe
-// in a signal handler).
-void hangUpEndsTheProgram(int) {
-    raise(SIGTERM);
-}
-
-}  // namespace
 
 SdlSession::SdlSession() {
     // The kiosk's rules, set before the window exists: the keyboard stays with us, Alt+Tab is
@@ -49,23 +39,12 @@ SdlSession::SdlSession() {
         opened = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     }
     if (opened != 0) throw PlatformError(std::string("cannot open the display: ") + SDL_GetError());
-    // SDL turns SIGTERM and SIGINT into a request to end; a closed terminal (SIGHUP) asks the
-    // same, and must not kill the program with the display mode still changed.
-    signal(SIGHUP, hangUpEndsTheProgram);
+    listenForRequestsToEnd();
     compositorKeepsMode_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
 }
 
 SdlSession::~SdlSession() {
     SDL_Quit();
-}
-
-// A shutdown sends SIGTERM and SIGHUP together, an impatient parent sends a second one. Once
-// SDL_Quit has given SIGTERM and SIGINT back to their default action, such a signal would end
-// the program with its own status instead of 0.
-void SdlSession::ignoreRequestsToEnd() {
-    signal(SIGTERM, SIG_IGN);
-    signal(SIGINT, SIG_IGN);
-    signal(SIGHUP, SIG_IGN);
 }
 
 }  // namespace cb

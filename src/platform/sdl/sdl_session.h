@@ -1,5 +1,7 @@
 // SDL itself, for as long as the platform lives: the kiosk's hints, the video driver chosen for
-// the desktop, and the signals that ask the program to end.
+// the desktop, and what asks the program to end besides SDL's own SIGTERM and SIGINT: on Linux
+// SIGHUP (sdl_session_posix.cpp), on Windows the end of the user's session
+// (sdl_session_windows.cpp).
 #pragma once
 
 namespace cb {
@@ -20,6 +22,9 @@ class SdlSession {
     static void ignoreRequestsToEnd();
 
   private:
+    // The system's own requests to end, turned into SDL's (SDL_QUIT), once SDL is open.
+    static void listenForRequestsToEnd();
+
     bool compositorKeepsMode_ = false;
 };
 
