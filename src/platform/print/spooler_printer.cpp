@@ -18,20 +18,13 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/wide_text.h"
 
 namespace cb {
 namespace {
 
 // How long the child's screen waits for the spooler at most.
 constexpr auto kWholeJob = std::chrono::seconds(3);
-
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
-}
 
 std::string withError(const char* what) {
     return std::string(what) + ": error " + std::to_string(GetLastError());
@@ -175,7 +168,7 @@ void printJob(const Image& picture, const std::string& title) {
     std::wstring name = spooler.defaultPrinter();
     const std::vector<BYTE> settings = spooler.landscapeSettings(name);
     PrinterDC dc(name, reinterpret_cast<const DEVMODEW*>(settings.data()));
-    dc.startDocument(wide(title.empty() ? "Picture" : title));
+    dc.startDocument(widen(title.empty() ? "Picture" : title));
     if (StartPage(dc.get()) <= 0) throw PlatformError(withError("the page cannot be started"));
     drawPicture(dc.get(), picture);
     if (EndPage(dc.get()) <= 0) throw PlatformError(withError("the page cannot be finished"));
