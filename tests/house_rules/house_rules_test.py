@@ -29,6 +29,8 @@ CASES = [
     ("src/platform/sdl/xlib.cpp", "#include <X11/Xlib.h>\n", "X11 headers belong in"),
     ("src/platform/audio/w.cpp", '#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"\n',
      "Wayland headers belong in"),
+    ("src/platform/win/hook.cpp", "#include <windows.h>\n", None),
+    ("src/screen/winapi.cpp", "#include <windows.h>\n", "Windows headers belong in"),
     ("src/screen/ugly.cpp", "int  f( ){return 1;}\n", "not as clang-format leaves it"),
 ]
 
