@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "platform/audio/mixer_audio.h"
 #include "platform/local_clock.h"
 #include "platform/print/printer.h"
@@ -48,7 +46,7 @@ void SdlPlatform::exitNow() {
     // The end has begun, and another request to end has nothing to add.
     SdlSession::ignoreRequestsToEnd();
     shutDown();
-    std::_Exit(0);
+    SdlSession::endProcess();
 }
 
 float SdlPlatform::timer() {

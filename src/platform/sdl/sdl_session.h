@@ -20,6 +20,8 @@ class SdlSession {
 
     // The end has begun: from here on a further request to end is ignored.
     static void ignoreRequestsToEnd();
+    // Ends the process at once with status 0, whatever its other threads are doing.
+    [[noreturn]] static void endProcess();
 
   private:
     // The system's own requests to end, turned into SDL's (SDL_QUIT), once SDL is open.

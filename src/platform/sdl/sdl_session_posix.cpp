@@ -1,5 +1,6 @@
 // The requests to end on Linux: the signals.
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/sdl/sdl_session.h"
 
@@ -27,6 +28,10 @@ void SdlSession::ignoreRequestsToEnd() {
     signal(SIGTERM, SIG_IGN);
     signal(SIGINT, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
+}
+
+void SdlSession::endProcess() {
+    _exit(0);
 }
 
 }  // namespace cb

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/sdl/sdl_session.h"
 
@@ -51,6 +52,14 @@ void SdlSession::ignoreRequestsToEnd() {
     endBegun = true;
     signal(SIGTERM, SIG_IGN);
     signal(SIGINT, SIG_IGN);
+}
+
+// Not ExitProcess: it waits for every other thread to leave the loader, and a print job still
+// loading the spooler (which may wait on a print system that never answers) would hold the
+// book's end for minutes. Everything of ours is already let go of (SdlPlatform::shutDown).
+void SdlSession::endProcess() {
+    TerminateProcess(GetCurrentProcess(), 0);
+    std::_Exit(0);  // not reached: TerminateProcess does not return for the calling process
 }
 
 }  // namespace cb
