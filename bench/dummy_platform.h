@@ -2,12 +2,12 @@
 // so that no display or sound device is needed.
 #pragma once
 
-#include "headless_sdl.h"
+#include "bench_system.h"
 #include "platform/sdl/sdl_platform.h"
 
 inline cb::SdlPlatform& dummyPlatform() {
     static cb::SdlPlatform* p = [] {
-        cbtest::useHeadlessSdl();
+        cbbench::useHeadlessSdl();
         return new cb::SdlPlatform(cb::Image(32, 32));
     }();
     return *p;

@@ -2,15 +2,13 @@
 // the eight patterns, how long it runs, how many frames it presents, the longest gap between
 // two presents, and the CPU it uses (the pacing sleeps between frames). Run:
 // build/bench/wipe_bench
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench_system.h"
 #include "canvas/wipe.h"
-#include "headless_sdl.h"
 #include "platform/paths.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/program.h"
@@ -30,17 +28,10 @@ class TimedPlatform : public cb::SdlPlatform {
     }
 };
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 }  // namespace
 
 int main() {
-    cbtest::useHeadlessSdl();
+    cbbench::useHeadlessSdl();
     TimedPlatform platform(cb::Image(32, 32));
     cb::ColouringBook book(platform);
     book.form.state.AssetRoot = cb::upperCase(CB_BOOK_DIR);
@@ -49,12 +40,12 @@ int main() {
     for (int pattern = 1; pattern <= 8; ++pattern) {
         const int sweeps = pattern <= 4 ? 1 : 2;
         platform.presents.clear();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = cbbench::cpuSeconds();
         const auto t0 = Clock::now();
         cb::RunWipePattern(book.form, pattern);
         const auto t1 = Clock::now();
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = cbbench::cpuSeconds() - cpu0;
         double gap = 0;
         for (size_t i = 1; i < platform.presents.size(); ++i)
             gap = std::max(gap, std::chrono::duration<double, std::milli>(platform.presents[i] -
