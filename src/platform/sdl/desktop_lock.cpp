@@ -29,12 +29,6 @@ DesktopLock::~DesktopLock() {
     engines_.reset();
 }
 
-bool DesktopLock::setFilter(KeyboardFilter filter) {
-    filter_ = filter;
-    update();
-    return true;
-}
-
 // The keys reach the window through SDL, which puts them through the filter (SdlInput).
 bool DesktopLock::filtersKeys() const {
     return false;
@@ -44,12 +38,6 @@ bool DesktopLock::windowShows() const {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     const bool iconic = engines_->x11State.iconic();
     return !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !iconic;
-}
-
-// A hidden window has no place on the desktop for the compositor to grant the request to
-// (GNOME ignores it), so it is made when the window shows.
-bool DesktopLock::holdWanted() const {
-    return filter_ && windowShows();
 }
 
 void DesktopLock::update() {

@@ -25,7 +25,11 @@ class DesktopLock {
 
     // The keyboard filter installed (the lock holds only while one is), or none. Says whether
     // it is installed.
-    bool setFilter(KeyboardFilter filter);
+    bool setFilter(KeyboardFilter filter) {
+        filter_ = filter;
+        update();
+        return true;
+    }
     // Whether the lock puts every key through the filter itself before the window sees it (a
     // system-wide hook); otherwise the window's input does.
     bool filtersKeys() const;
@@ -50,7 +54,9 @@ class DesktopLock {
     Change windowManagerEvent(const SDL_Event& event);
 
   private:
-    bool holdWanted() const;
+    // A hidden window has no place on the desktop for the compositor to grant the request to
+    // (GNOME ignores it), so it is made when the window shows.
+    bool holdWanted() const { return filter_ && windowShows(); }
 
     SDL_Window* window_;
     KeyboardFilter filter_ = nullptr;

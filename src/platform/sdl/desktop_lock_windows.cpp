@@ -26,12 +26,6 @@ DesktopLock::~DesktopLock() {
     engines_.reset();
 }
 
-bool DesktopLock::setFilter(KeyboardFilter filter) {
-    filter_ = filter;
-    update();
-    return true;
-}
-
 // The hook sees every key before the window does; SDL's input does not filter them again.
 bool DesktopLock::filtersKeys() const {
     return true;
@@ -39,10 +33,6 @@ bool DesktopLock::filtersKeys() const {
 
 bool DesktopLock::windowShows() const {
     return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-}
-
-bool DesktopLock::holdWanted() const {
-    return filter_ && windowShows();
 }
 
 void DesktopLock::update() {
