@@ -43,7 +43,10 @@ rng = random.Random(seed)
 print("seed %d (CB_SEED repeats the monkey's choices), %.0f s" % (seed, duration))
 
 STARTUP = 7.5  # the two waits of three seconds, and time to draw
-SAMPLE_EVERY = 3.0
+# Often enough that each window of the long run holds about ten samples: under the sanitizers
+# the resident memory swings by a few megabytes as freed memory leaves the quarantine, and the
+# median of three or four samples took such a swing for growth.
+SAMPLE_EVERY = 1.0
 LOOK_EVERY = 5.0
 TRUNCATE_EVERY = 20.0
 # After the tour, everything loaded on first use is loaded; a little play settles the rest.
