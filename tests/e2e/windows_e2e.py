@@ -80,6 +80,19 @@ def top_window():
     return str(int(ids[-1], 16)) if ids else None
 
 
+def book_in_wine(env):
+    """The Windows process id of the running colouring-book.exe and the handle of its window
+    (SDL's window class), as Wine's debugger lists them; None for what it does not list."""
+    def listing(what):
+        return subprocess.run([WINE, "winedbg", "--command", what], env=dict(os.environ, **env),
+                              capture_output=True, text=True, timeout=60).stdout
+    process = re.search(r"^\s*=?([0-9a-f]+)\s+\d+\s+(?:\\_ )?'colouring-book\.exe'",
+                        listing("info proc"), re.M)
+    window = re.search(r"^\s*([0-9a-f]+)\s+SDL_app\s", listing("info wnd"), re.M)
+    return (int(process.group(1), 16) if process else None,
+            int(window.group(1), 16) if window else None)
+
+
 def check_printed(pdf, pages, canvas):
     """The PDF (rendered into the folder pages) against the canvas of the key press: one page,
     landscape as it is held, the picture with its proportions at the top left of the printable
@@ -199,14 +212,16 @@ try:
 
     # The end of the Windows session. wineboot -e sends WM_QUERYENDSESSION, then WM_ENDSESSION,
     # to the windows of each program in turn, and ends with TerminateProcess(..., 0) a program
-    # still there once it has answered both: the status alone would be 0 either way, so
-    # wineboot's trace tells whether the book answered and whether wineboot had to end it.
+    # still there once it has answered both, as Windows may end it at any moment then: the
+    # status alone would be 0 either way, so wineboot's trace tells whether the book's window
+    # answered and whether wineboot had to end the book's process.
     book = WineBook(book_dir, env)
     books.append(book)
     book.start()
     took = book.wait_for_main_screen(bound=MAIN_SCREEN_BOUND)
     c.check(took is not None, "a second start shows the main screen (%.1f s after the start)"
             % (took or MAIN_SCREEN_BOUND))
+    process, window = book_in_wine(env)
     trace = os.path.join(work, "wineboot.log")
     with open(trace, "w") as log:
         asked = time.monotonic()
@@ -224,14 +239,21 @@ try:
           % (ended, session.returncode))
     with open(trace, errors="replace") as log:
         said = log.read()
-    answers = re.findall(r"received response (WM_\w+) hwnd (\w+) lresult (-?\d+)", said)
-    terminated = re.findall(r"terminating process (\w+)", said)
-    print("wineboot: %s; terminated: %s" % (answers, terminated))
+    answers = {(message, int(hwnd, 16)): int(result) for message, hwnd, result in
+               re.findall(r"received response (WM_\w+) hwnd (\w+) lresult (-?\d+)", said)}
+    terminated = [int(pid, 16) for pid in re.findall(r"terminating process (\w+)", said)]
+    print("the book: process %s, window %s; wineboot's answers %s, processes it ended %s"
+          % (hex(process or 0), hex(window or 0),
+             {(m, hex(w)): r for (m, w), r in answers.items()}, [hex(p) for p in terminated]))
     c.check(code == 0, "the end of the Windows session ends the book with status 0 (%s, after "
             "%.2f s)" % (code, ended))
-    c.check(("WM_QUERYENDSESSION", "1") in [(m, r) for m, _, r in answers] and not terminated,
-            "the book lets the session end and ends by itself, not by wineboot's "
-            "TerminateProcess (%s)" % ", ".join(terminated or ["none terminated"]))
+    c.check(answers.get(("WM_QUERYENDSESSION", window)) == 1,
+            "the book's window lets the session end (WM_QUERYENDSESSION answered %s)"
+            % answers.get(("WM_QUERYENDSESSION", window)))
+    c.check(process is not None and process not in terminated,
+            "the book ends by itself, as Yes ends it, not by wineboot's TerminateProcess once "
+            "it has answered WM_ENDSESSION (processes wineboot ended: %s)"
+            % [hex(p) for p in terminated])
 finally:
     for book in books:
         book.cleanup()
