@@ -4,6 +4,7 @@ through xdotool, screenshots through xwd and ImageMagick, pictures compared pixe
 import ctypes
 import os
 import pwd
+import re
 import shutil
 import signal
 import socket
@@ -112,6 +113,20 @@ def wait_for(condition, seconds, step=0.1):
         time.sleep(step)
 
 
+def wait_for_screen(condition, bound, via=None):
+    """Screenshots (through via, X's by default) until one meets the condition; returns it and
+    the seconds taken, or None and the seconds taken when the bound (only there to catch a
+    hang) has passed."""
+    look = (via or X).look
+    start = time.monotonic()
+    while True:
+        shot = look()
+        if condition(shot):
+            return shot, time.monotonic() - start
+        if time.monotonic() - start > bound:
+            return None, time.monotonic() - start
+
+
 # The book's layout, in pixels of its 1024 x 768 window.
 CANVAS = (30, 29)  # the canvas's top left corner
 CANVAS_SIZE = (750, 600)
@@ -128,6 +143,15 @@ def on_canvas(x, y):
 
 def canvas_pixel(shot, x, y):
     return shot.at(*on_canvas(x, y))
+
+
+def canvas_region(shot):
+    """The canvas as the screenshot shows it, a picture of its own."""
+    left, top = CANVAS
+    w, h = CANVAS_SIZE
+    return Picture(w, h, b"".join(shot.rgb[((top + y) * shot.w + left) * 3:
+                                           ((top + y) * shot.w + left + w) * 3]
+                                  for y in range(h)))
 
 
 def shows(shot, picture, left, top, w=None, h=None, tolerance=4):
@@ -310,11 +334,15 @@ def press_keys(press, via=X, answered=None, bound=ANSWER_BOUND):
     return Answer(await_answer(via, before, pressed, answered, bound))
 
 
-def leave_by_yes(proc, via=X, ctrl_x=None, yes=YES, bound=5):
+def leave_by_yes(proc, via=X, ctrl_x=None, yes=YES, bound=5, dialog=None):
     """The child's way out: Ctrl+X (X's keys, or ctrl_x()), and once the exit dialog shows, a
-    click on Yes (at yes on the screen). Returns the process's exit status ("still running"
-    after bound seconds) and the seconds from the press on Yes to the end (None: not ended)."""
+    click on Yes (at yes on the screen). dialog, when given, is called with the still screen of
+    the dialog (None where via cannot look) before the pointer goes to Yes. Returns the
+    process's exit status ("still running" after bound seconds) and the seconds from the press
+    on Yes to the end (None: not ended)."""
     press_keys(ctrl_x or (lambda: via.key("ctrl+x")), via)
+    if dialog:
+        dialog(settle(via))
     answer = click(*yes, via=via, answered=lambda: proc.poll() is not None, bound=bound)
     return exit_status(proc, 0.5), answer.took
 
@@ -669,6 +697,93 @@ def closed_port():
     port = s.getsockname()[1]
     s.close()
     return port
+
+
+# ---- Printing: what a print system made of the canvas -----------------------------------------
+
+def our_pdfs(pdf_dir):
+    """The book's PDFs in the folder a CUPS-PDF queue writes to (scripts/cups-service)."""
+    # CUPS-PDF makes its folder with the first job it writes: on a new machine there is none yet.
+    names = os.listdir(pdf_dir) if os.path.isdir(pdf_dir) else []
+    return {name for name in names if name.endswith(".pdf") and "Colouring_Book" in name}
+
+
+def render_new_pdf(pdf_dir, before, into, bound=20):
+    """Waits for a PDF of ours in pdf_dir that was not there before and renders it at 150 dpi
+    into the folder into, a PNG a page, once it is complete (a PDF still being written has no
+    cross-reference table and does not render). Returns its path, or None."""
+    start = time.monotonic()
+    while time.monotonic() - start < bound:
+        for name in sorted(our_pdfs(pdf_dir) - before):
+            path = os.path.join(pdf_dir, name)
+            done = subprocess.run(["pdftoppm", "-r", "150", "-png", path,
+                                   os.path.join(into, "page")], capture_output=True)
+            if done.returncode == 0:
+                return path
+        time.sleep(0.1)
+    return None
+
+
+def load_held_landscape(path):
+    """The page as it is held to be looked at: CUPS-PDF writes a portrait page with the
+    landscape picture turned a quarter turn anticlockwise, so a portrait page is turned back
+    clockwise."""
+    page = Picture.load(path)
+    if page.w >= page.h:
+        return page
+    out = subprocess.run(["/usr/bin/convert", path, "-rotate", "90", "-depth", "8", "ppm:-"],
+                         check=True, capture_output=True).stdout
+    return Picture(*read_ppm(out))
+
+
+INK = re.compile(rb"[\x00-\xe5]")  # a channel darker than paper
+
+
+def inked_box(picture):
+    """(left, top, right, bottom), right and bottom exclusive, of everything but white."""
+    left, top, right, bottom = picture.w, picture.h, 0, 0
+    stride = picture.w * 3
+    for y in range(picture.h):
+        row = picture.rgb[y * stride:(y + 1) * stride]
+        first = INK.search(row)
+        if not first:
+            continue
+        last = len(row) - 1 - INK.search(row[::-1]).start()
+        left, right = min(left, first.start() // 3), max(right, last // 3 + 1)
+        top, bottom = min(top, y), y + 1
+    return left, top, right, bottom
+
+
+def near(pixel, want, tolerance=48):
+    return all(abs(p - q) <= tolerance for p, q in zip(pixel, want))
+
+
+def check_placement(checks, page, canvas):
+    """The printed page (as it is held) against the canvas of the key press: where the
+    canvas's drawing lies on the page gives the picture's scale and place, and checks (a
+    Checks) checks that the page is landscape and that the picture keeps its proportion, sits
+    at the top left and fills the printable area's width or height. Returns at(x, y): the
+    page's pixel where the canvas's point (x, y) is printed."""
+    cl, ct, cr, cb = inked_box(canvas)
+    pl, pt, pr, pb = inked_box(page)
+    sx, sy = (pr - pl) / (cr - cl), (pb - pt) / (cb - ct)
+    left, top = pl - cl * sx, pt - ct * sy
+    width, height = CANVAS_SIZE[0] * sx, CANVAS_SIZE[1] * sy
+    margin = page.w / 50
+    print("page %dx%d; picture at (%.1f, %.1f), %.1f x %.1f" % (page.w, page.h, left, top,
+                                                                width, height))
+    checks.check(page.w > page.h, "the page is landscape as it is held")
+    checks.check(abs(width / height / 1.25 - 1) < 0.01,
+                 "the picture keeps its 5:4 proportion (%.4f)" % (width / height))
+    checks.check(abs(left) <= margin and abs(top) <= margin,
+                 "the picture sits at the top left of the printable area")
+    checks.check(page.w - (left + width) <= margin or page.h - (top + height) <= margin,
+                 "the picture fills the printable area's width or height")
+
+    def at(x, y):
+        return page.at(int(left + (x + 0.5) * sx), int(top + (y + 0.5) * sy))
+
+    return at
 
 
 class Checks:

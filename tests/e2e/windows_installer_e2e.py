@@ -25,7 +25,8 @@ import tempfile
 import time
 import zipfile
 
-from book_e2e import SKIP, Checks, Picture, XServer, exit_status, screenshot, wait_for, xdotool
+from book_e2e import (CANVAS, CANVAS_SIZE, SKIP, Checks, Picture, XServer, leave_by_yes,
+                      screenshot, shows, wait_for, wait_for_main_screen)
 
 WINE = "/usr/lib/wine/wine64"
 NAME = "Colouring Book"
@@ -155,26 +156,26 @@ try:
         started = time.monotonic()
         program = subprocess.Popen([WINE, folder + "\\colouring-book.exe"], env=env, cwd=work,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(9.0)  # the intro's two waits of three seconds, Wine's start and the drawing
+        pictures = os.path.join(installed, "PICTURE")
+        took = wait_for_main_screen(program, started, pictures, bound=40)
         shot = screenshot(os.path.join(SHOTS, "windows-installed.png"))
-        first_page = Picture.load(os.path.join(installed, "PICTURE", "01.GIF"))
-        diff = shot.region_difference(first_page, 30, 29, 750, 600)
-        c.check(program.poll() is None and diff < 4,
-                "the installed book runs and shows its first page on the canvas (mean "
-                "difference %.2f, %s)" % (diff, "running" if program.poll() is None
-                                           else "ended with %s" % program.returncode))
-        xdotool("mousemove", "1010", "20")
-        xdotool("key", "ctrl+x")
-        time.sleep(1.0)
-        shot = screenshot(os.path.join(SHOTS, "windows-exit-dialog.png"))
-        yes = Picture.load(os.path.join(installed, "PICTURE", "YES1.JPG"))
-        diff = shot.region_difference(yes, 368, 409)
-        c.check(diff < 4, "Ctrl+X shows the exit dialog with Yes (%.2f)" % diff)
-        running = program.poll() is None
-        xdotool("mousemove", str(368 + 53), str(409 + 25))
-        time.sleep(0.3)
-        xdotool("click", "1")
-        code = exit_status(program, 15)
+        first_page = Picture.load(os.path.join(pictures, "01.GIF"))
+        diff = shot.region_difference(first_page, *CANVAS, *CANVAS_SIZE)
+        c.check(took is not None and program.poll() is None and diff < 4,
+                "the installed book runs and shows its first page on the canvas, answering the "
+                "pointer %s (mean difference %.2f, %s)"
+                % ("after %.1f s" % took if took is not None else "never", diff,
+                   "running" if program.poll() is None else "ended with %s" % program.returncode))
+
+        def exit_dialog(shot):
+            screenshot(os.path.join(SHOTS, "windows-exit-dialog.png"))
+            ok, diff = shows(shot, os.path.join(pictures, "YES1.JPG"), 368, 409)
+            c.check(ok, "Ctrl+X shows the exit dialog with Yes (%.2f)" % diff)
+            dialog_seen.append(program.poll() is None)
+
+        dialog_seen = []
+        code, _ = leave_by_yes(program, bound=15, dialog=exit_dialog)
+        running = dialog_seen == [True]
         c.check(running and code == 0, "the book runs until Yes ends it with status 0 (%s)"
                 % (code if running else "it had ended before"))
         timed("the book's run " + how, started)
