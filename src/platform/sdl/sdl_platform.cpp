@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/audio/mixer_audio.h"
 #include "platform/local_clock.h"
 #include "platform/print/printer.h"
@@ -22,6 +24,7 @@ SdlPlatform::SdlPlatform(const Image& icon) {
         input_ = std::make_unique<SdlInput>();
         audio_ = std::make_unique<MixerAudio>();
         programs_ = std::make_unique<ProgramStarter>();
+        SdlSession::whenTheSessionEnds([this] { sessionEnds(); });
     } catch (...) {
         shutDown();
         throw;
@@ -29,6 +32,7 @@ SdlPlatform::SdlPlatform(const Image& icon) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    SdlSession::whenTheSessionEnds(nullptr);
     shutDown();
 }
 
@@ -60,8 +64,21 @@ double SdlPlatform::steadySeconds() {
 
 void SdlPlatform::waitEvents(double timeoutSeconds, InputSink& sink) {
     programs_->collectEnded();
-    input_->wait(timeoutSeconds, sink, *this);
+    InputSink* outer = std::exchange(waitingSink_, &sink);
+    try {
+        input_->wait(timeoutSeconds, sink, *this);
+    } catch (...) {
+        waitingSink_ = outer;
+        throw;
+    }
+    waitingSink_ = outer;
     programs_->collectEnded();
+}
+
+// Yes ends the program and does not return; should it fail, the program ends all the same.
+void SdlPlatform::sessionEnds() {
+    if (waitingSink_) waitingSink_->terminateRequested();
+    SdlPlatform::exitNow();
 }
 
 bool SdlPlatform::pauseHoldingInput(double seconds) {

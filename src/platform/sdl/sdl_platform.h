@@ -74,6 +74,9 @@ class SdlPlatform : public Platform, private SdlWindowEvents {
 
   private:
     void shutDown();
+    // The system's session ends and will not wait (see SdlSession): the book ends as the exit
+    // dialog's Yes ends it, through the input sink of the wait under way, or at once.
+    [[noreturn]] void sessionEnds();
     // SdlInput's calls: the lock looks at what the compositor said before the queue is read;
     // the screen and the lock follow the window's own events.
     void beforeReading() override;
@@ -88,6 +91,8 @@ class SdlPlatform : public Platform, private SdlWindowEvents {
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<MixerAudio> audio_;
     std::unique_ptr<ProgramStarter> programs_;
+    // The sink of the wait under way, if any.
+    InputSink* waitingSink_ = nullptr;
 };
 
 }  // namespace cb

@@ -4,6 +4,8 @@
 // (sdl_session_windows.cpp).
 #pragma once
 
+#include <functional>
+
 namespace cb {
 
 class SdlSession {
@@ -18,6 +20,11 @@ class SdlSession {
     // A Wayland compositor keeps its own display mode whatever the program asks for.
     bool compositorKeepsMode() const { return compositorKeepsMode_; }
 
+    // What ends the book when the system's session ends and will not wait for the event loop
+    // (on Windows, once the window has been told the session ends, the process may be ended at
+    // any moment): called at once, on the thread that pumps the window's messages; it does not
+    // return. Elsewhere the session's end arrives as a request to end in the queue.
+    static void whenTheSessionEnds(std::function<void()> end);
     // The end has begun: from here on a further request to end is ignored.
     static void ignoreRequestsToEnd();
     // Ends the process at once with status 0, whatever its other threads are doing.

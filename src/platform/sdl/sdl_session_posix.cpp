@@ -30,6 +30,9 @@ void SdlSession::ignoreRequestsToEnd() {
     signal(SIGHUP, SIG_IGN);
 }
 
+// A Linux session's end is SIGTERM and SIGHUP, which reach the queue as SDL_QUIT.
+void SdlSession::whenTheSessionEnds(std::function<void()>) {}
+
 void SdlSession::endProcess() {
     _exit(0);
 }
