@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
 #include <utility>
 
 #include "platform/audio/midi_music.h"
@@ -20,10 +19,9 @@ constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 // over a whole run, four to five decibels under the effects (made to -16.7 dB RMS), so an
 // effect stands out over it without the tune sounding faint; its peaks stay under -3 dB.
 constexpr double kLoudestGain = 1.2;
-constexpr int kLoudestVolume = 150;
 
 double musicGain(int hundredthsOfDecibel) {
-    return kLoudestGain * std::pow(10.0, (hundredthsOfDecibel - kLoudestVolume) / 2000.0);
+    return kLoudestGain * shareOfLoudest(hundredthsOfDecibel);
 }
 
 void SDLCALL renderMusic(void* synth, Uint8* stream, int bytes) {
@@ -38,7 +36,7 @@ struct MidiMusic::Engine {
 };
 
 MidiMusic::MidiMusic() : engine_(std::make_unique<Engine>()) {
-    engine_->synth.setGain(musicGain(kLoudestVolume));
+    engine_->synth.setGain(musicGain(kLoudestMusicVolume));
     Mix_HookMusic(renderMusic, &engine_->synth);
 }
 

@@ -3,6 +3,7 @@
 // into the mixer's music stream.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,13 @@ namespace cb {
 // converts for a device that wants another.
 constexpr int kMixerRate = 44100;
 constexpr int kMixerChannels = 2;
+
+// The loudest master volume the program asks for, in hundredths of a decibel: each engine's
+// full level. A volume below it as an amplitude, a share of the loudest's.
+constexpr int kLoudestMusicVolume = 150;
+inline double shareOfLoudest(int hundredthsOfDecibel) {
+    return std::pow(10.0, (hundredthsOfDecibel - kLoudestMusicVolume) / 2000.0);
+}
 
 class MidiMusic {
   public:

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/midi_music.h"
+
 struct Mix_Chunk;
 
 namespace cb {
-
-class MidiMusic;
 
 class MixerAudio {
   public:
@@ -34,7 +34,7 @@ class MixerAudio {
     Mix_Chunk* effect_ = nullptr;
     // Made when the music is first switched on, and kept from then on.
     std::unique_ptr<MidiMusic> music_;
-    int musicVolume_ = 150;  // hundredths of a decibel, the loudest the program asks for
+    int musicVolume_ = kLoudestMusicVolume;  // hundredths of a decibel
 };
 
 }  // namespace cb

@@ -7,7 +7,6 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +17,10 @@
 namespace cb {
 namespace {
 
-// The loudest master volume the program uses, 150 hundredths of a decibel, is the player's
-// full volume; below it the volume falls as the decibels say, as an amplitude.
-constexpr int kLoudestVolume = 150;
-
+// The loudest master volume the program uses is the player's full volume; below it the volume
+// falls as the decibels say, as an amplitude.
 int mixerVolume(int hundredthsOfDecibel) {
-    const double share = std::pow(10.0, (hundredthsOfDecibel - kLoudestVolume) / 2000.0);
+    const double share = shareOfLoudest(hundredthsOfDecibel);
     return std::clamp(static_cast<int>(std::lround(share * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
